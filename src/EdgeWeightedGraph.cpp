@@ -1,0 +1,134 @@
+#include "EdgeWeightedGraph.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+Edge::Edge(int either, int other, double weight) : _either(either), _other(other), _weight(weight) {}
+
+double Edge::weight() const { return _weight; }
+
+int Edge::either() const { return _either; }
+
+int Edge::other(int vertex) const {
+    // _either first, so a loop edge answers its own vertex.
+    if (vertex == _either) return _other;
+    if (vertex == _other) return _either;
+    throw std::invalid_argument("Illegal endpoint");
+}
+
+bool operator==(const Edge& lhs, const Edge& rhs) { return lhs.weight() == rhs.weight(); }
+
+bool operator<(const Edge& lhs, const Edge& rhs) { return lhs.weight() < rhs.weight(); }
+
+bool operator>(const Edge& lhs, const Edge& rhs) { return rhs < lhs; }
+
+GraphFile readGraphFile(const std::string& filename) {
+    GraphFile file;
+    std::ifstream in(filename);
+    int vertexCount = 0;
+    if (!(in >> vertexCount)) return file;
+    if (vertexCount < 0) throw std::runtime_error("Negative vertex count!");
+    if (vertexCount > maxVertexCount) throw std::runtime_error("Too many vertices!");
+    file.vertexCount = vertexCount;
+
+    int declaredEdges = 0;
+    if (!(in >> declaredEdges)) return file;
+    file.declaredEdges = declaredEdges;
+
+    FileEdge edge{};
+    while (in >> edge.v >> edge.w >> edge.weight) file.edges.push_back(edge);
+    return file;
+}
+
+void checkEdgeCount(int added, int declared) {
+    if (added != declared) throw std::runtime_error("Missing edges!");
+}
+
+EdgeWeightedGraph::EdgeWeightedGraph(int vertexCount) : V(vertexCount), E(0), adj(vertexCount) {}
+
+EdgeWeightedGraph::EdgeWeightedGraph(std::string filename) : V(0), E(0) {
+    const GraphFile file = readGraphFile(filename);
+    V = file.vertexCount;
+    adj.resize(V);
+    for (const FileEdge& edge : file.edges) add(Edge(edge.v, edge.w, edge.weight));
+    checkEdgeCount(E, file.declaredEdges);
+}
+
+EdgeWeightedGraph::EdgeWeightedGraph(int vertexCount, std::vector<Edge> edgeList) : EdgeWeightedGraph(vertexCount) {
+    for (const Edge& e : edgeList) add(e);
+}
+
+void EdgeWeightedGraph::add(Edge e) {
+    const int v = e.either();
+    const int w = e.other(v);
+    validateVertexWithError(v);
+    validateVertexWithError(w);
+    adj[v].push_back(e);
+    adj[w].push_back(e);
+    ++E;
+}
+
+int EdgeWeightedGraph::getV() const { return V; }
+
+int EdgeWeightedGraph::getE() const { return E; }
+
+std::vector<Edge> EdgeWeightedGraph::getAdj(int v) const { return adj.at(v); }
+
+std::vector<std::vector<Edge>> EdgeWeightedGraph::getAdj() const { return adj; }
+
+std::vector<Edge> EdgeWeightedGraph::edges() const {
+    std::vector<Edge> edgeList;
+    for (int v = 0; v < V; ++v) {
+        int selfLoops = 0;
+        for (const Edge& e : adj[v]) {
+            const int w = e.other(v);
+            if (w > v) {
+                edgeList.push_back(e);
+            } else if (w == v) {
+                // A loop edge sits twice in adj[v]; take only the first copy.
+                if (selfLoops % 2 == 0) edgeList.push_back(e);
+                ++selfLoops;
+            }
+        }
+    }
+    return edgeList;
+}
+
+namespace {
+
+// Erases the first entry of `list` whose far end, seen from `from`, is `to`.
+bool eraseFirstEdgeTo(std::vector<Edge>& list, int from, int to) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->other(from) == to) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EdgeWeightedGraph::del_Edge(Edge e) {
+    const int v = e.either();
+    const int w = e.other(v);
+    if (!validateVertex(v) || !validateVertex(w)) return false;
+
+    const bool removed = eraseFirstEdgeTo(adj[v], v, w);
+    // The second copy: in adj[w], or next to the first one for a loop edge.
+    if (removed || v != w) eraseFirstEdgeTo(adj[w], w, v);
+    if (removed) --E;
+    return removed;
+}
+
+const std::vector<Edge> EdgeWeightedGraph::operator[](int v) const {
+    validateVertexWithError(v);
+    return adj[v];
+}
+
+bool EdgeWeightedGraph::validateVertex(int v) const { return 0 <= v && v < V; }
+
+void EdgeWeightedGraph::validateVertexWithError(int v) const {
+    if (!validateVertex(v)) throw std::runtime_error("Vertex is out of bounds!");
+}

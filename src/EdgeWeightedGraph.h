@@ -1,0 +1,95 @@
+// Undirected edge-weighted graph as adjacency lists, after the textbook
+// EdgeWeightedGraph: every edge v-w is stored in the lists of v and of w, a
+// loop edge twice in the list of its vertex. Space is V + E; adding an edge
+// costs constant time, removing one is linear in the two lists it touches.
+//
+// Also home of the graph file reader that both graph classes share: a stream
+// of white-space separated tokens, "V E" followed by "v w weight" triples.
+#pragma once
+
+#include <functional>
+#include <queue>
+#include <string>
+#include <vector>
+
+// An undirected weighted edge. Endpoints are unordered: either() is simply
+// the one named first. Equality and order look at the weight alone.
+class Edge {
+public:
+    Edge(int either, int other, double weight);
+
+    double weight() const;
+    int either() const;
+    // The endpoint opposite `vertex`; throws std::invalid_argument
+    // ("Illegal endpoint") when `vertex` is no endpoint.
+    int other(int vertex) const;
+
+private:
+    int _either;     // first endpoint as given
+    int _other;      // second endpoint as given
+    double _weight;  // any value, zero and negative included
+};
+
+bool operator==(const Edge& lhs, const Edge& rhs);
+bool operator<(const Edge& lhs, const Edge& rhs);
+bool operator>(const Edge& lhs, const Edge& rhs);
+
+// Min-queue on weight alone; among equal weights the heap decides.
+using EdgePriorityQueue = std::priority_queue<Edge, std::vector<Edge>, std::greater<Edge>>;
+
+// One "v w weight" triple of a graph file.
+struct FileEdge {
+    int v;
+    int w;
+    double weight;
+};
+
+// What a graph file holds. A file that cannot be opened, or that does not
+// start with a vertex count, reads as 0 vertices and 0 declared edges.
+struct GraphFile {
+    int vertexCount = 0;
+    int declaredEdges = 0;
+    std::vector<FileEdge> edges;  // complete triples up to the first bad token
+};
+
+// Vertex counts above this are refused so that a typo cannot exhaust memory.
+constexpr int maxVertexCount = 10000000;
+
+// Reads `filename`. Throws std::runtime_error with "Negative vertex count!"
+// or "Too many vertices!" for a count outside 0..maxVertexCount.
+GraphFile readGraphFile(const std::string& filename);
+
+// Throws std::runtime_error("Missing edges!") unless the counts agree.
+void checkEdgeCount(int added, int declared);
+
+class EdgeWeightedGraph {
+public:
+    explicit EdgeWeightedGraph(int vertexCount);
+    // Reads a graph file. Throws std::runtime_error with "Missing edges!",
+    // "Vertex is out of bounds!" or one of the errors of readGraphFile.
+    explicit EdgeWeightedGraph(std::string filename);
+    EdgeWeightedGraph(int vertexCount, std::vector<Edge> edgeList);
+
+    // Appends e to the lists of both endpoints; throws std::runtime_error
+    // ("Vertex is out of bounds!") and stores nothing for a bad endpoint.
+    void add(Edge e);
+
+    int getV() const;
+    int getE() const;
+    std::vector<Edge> getAdj(int v) const;
+    std::vector<std::vector<Edge>> getAdj() const;
+    // Every edge once, taken from the list of its smaller endpoint.
+    std::vector<Edge> edges() const;
+    // Removes the first edge joining e's endpoints, whatever its weight.
+    bool del_Edge(Edge e);
+    // Like getAdj(v), but a bad vertex is an error.
+    const std::vector<Edge> operator[](int v) const;
+
+private:
+    bool validateVertex(int v) const;
+    void validateVertexWithError(int v) const;
+
+    int V;                               // vertices are 0..V-1
+    int E;                               // edges, not list entries
+    std::vector<std::vector<Edge>> adj;  // adj[v]: every edge touching v, in insertion order
+};

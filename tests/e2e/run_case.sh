@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case against the real program and compares, byte for
+# byte, everything it prints after its self-check report.
+#
+#   run_case.sh PROGRAM CASE_DIR DATA_DIR
+#
+# A case folder holds:
+#   input         standard input (absent: empty input)
+#   expected      the console text after the report; cases that end on
+#                 choice 10 end on the prompt, without a final line break.
+#                 "{menu}" stands for the menu: a line break, its eleven lines
+#                 and the prompt "? > ".
+#   graph*.txt    graph files put into the folder the program starts in
+#   shipped       if present, the shipped graph files are put there first
+#   report        if present, an extended regular expression that some line
+#                 of the self-check report must match
+# The program must exit with status 0 and print nothing on standard error.
+set -euo pipefail
+
+program=$1
+case_dir=$2
+data_dir=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if [[ -e $case_dir/shipped ]]; then cp "$data_dir"/graph*.txt "$work"/; fi
+for file in "$case_dir"/graph*.txt; do
+  [[ -e $file ]] && cp -r "$file" "$work"/
+done
+input=$case_dir/input
+[[ -e $input ]] || input=/dev/null
+
+status=0
+(cd "$work" && timeout 120 "$program" <"$input" >"$work/stdout" 2>"$work/stderr") || status=$?
+
+failed=0
+if [[ $status -ne 0 ]]; then
+  echo "exit status $status, expected 0"
+  failed=1
+fi
+if [[ -s $work/stderr ]]; then
+  echo "standard error is not empty:"
+  head -c 4000 "$work/stderr"
+  failed=1
+fi
+
+# The report ends with its totals line and one empty line.
+totals=$(grep -a -n -m1 -E '^(All tests passed|No tests ran|assertions: )' "$work/stdout" | cut -d: -f1 || true)
+if [[ -z $totals ]]; then
+  echo "no self-check report found"
+  head -c 4000 "$work/stdout"
+  exit 1
+fi
+head -n $((totals + 1)) "$work/stdout" >"$work/report"
+tail -n +$((totals + 2)) "$work/stdout" >"$work/console"
+
+if [[ -e $case_dir/report ]] && ! grep -a -q -E -f "$case_dir/report" "$work/report"; then
+  echo "the report matches no line of: $(cat "$case_dir/report")"
+  tail -n 5 "$work/report"
+  failed=1
+fi
+
+menu=$'\nQuarnel 4: Graphenalgorithem:\n1) Graph einlesen\n2) Tiefensuche\n3) Breitensuche\n4) MST nach Prim\n5) MST nach Kruskal\n6) Kuerzeste Wege nach Dijkstra\n7) Ausgabe der Adjazenzliste\n8) Kante löschen\n9) Kante hinzufügen\n10) Programm beenden\n? > '
+MENU=$menu perl -0pe 's/\{menu\}/$ENV{MENU}/g' "$case_dir/expected" >"$work/expected"
+
+if ! cmp -s "$work/expected" "$work/console"; then
+  echo "console text differs (--- expected, +++ actual):"
+  diff -u "$work/expected" "$work/console" | head -n 200 || true
+  failed=1
+fi
+exit $failed
