@@ -8,8 +8,8 @@
 #   input         standard input (absent: empty input)
 #   expected      the console text after the report; cases that end on
 #                 choice 10 end on the prompt, without a final line break.
-#                 "{menu}" stands for the menu: a line break, its eleven lines
-#                 and the prompt "? > ".
+#                 "{menu}" stands for the menu's eleven lines and its prompt
+#                 "? > ", "{load}" for the load sub-menu and its prompt "?> ".
 #   graph*.txt    graph files put into the folder the program starts in
 #   shipped       if present, the shipped graph files are put there first
 #   report        if present, an extended regular expression that some line
@@ -61,8 +61,9 @@ if [[ -e $case_dir/report ]] && ! grep -a -q -E -f "$case_dir/report" "$work/rep
   failed=1
 fi
 
-menu=$'\nQuarnel 4: Graphenalgorithem:\n1) Graph einlesen\n2) Tiefensuche\n3) Breitensuche\n4) MST nach Prim\n5) MST nach Kruskal\n6) Kuerzeste Wege nach Dijkstra\n7) Ausgabe der Adjazenzliste\n8) Kante löschen\n9) Kante hinzufügen\n10) Programm beenden\n? > '
-MENU=$menu perl -0pe 's/\{menu\}/$ENV{MENU}/g' "$case_dir/expected" >"$work/expected"
+menu=$'Quarnel 4: Graphenalgorithem:\n1) Graph einlesen\n2) Tiefensuche\n3) Breitensuche\n4) MST nach Prim\n5) MST nach Kruskal\n6) Kuerzeste Wege nach Dijkstra\n7) Ausgabe der Adjazenzliste\n8) Kante löschen\n9) Kante hinzufügen\n10) Programm beenden\n? > '
+load=$'Graph einlesen\n1) Graph1\n2) Graph2\n3) Graph3\n?> '
+MENU=$menu LOAD=$load perl -0pe 's/\{menu\}/$ENV{MENU}/g; s/\{load\}/$ENV{LOAD}/g' "$case_dir/expected" >"$work/expected"
 
 if ! cmp -s "$work/expected" "$work/console"; then
   echo "console text differs (--- expected, +++ actual):"
