@@ -23,5 +23,9 @@ setup:
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="$(CMAKE_FLAGS) -DKANTENWERK_SANITIZE=ON"
 
+# The graph-file fuzzer, FUZZ_SECONDS long (default 60); installs clang if missing.
+fuzz:
+	bash scripts/fuzz.sh
+
 clean:
 	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,192 @@
+// libFuzzer target: the input bytes are a graph file. Both graph classes
+// must either read it with their invariants intact or fail with one of the
+// reader's errors, and every algorithm must run cleanly on what was read.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "DijkstraSP.h"
+#include "EdgeWeightedDigraph.h"
+#include "EdgeWeightedGraph.h"
+#include "KruskalMST.h"
+#include "PrimMST.h"
+
+namespace Graphsearch {
+bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
+bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
+}  // namespace Graphsearch
+
+void PrintGrapf(EdgeWeightedGraph G);
+void print_mst(std::vector<Edge> edges);
+void print_digraph(EdgeWeightedDigraph G);
+
+namespace {
+
+// Graphs with more vertices are only read, not searched from every vertex.
+constexpr int maxSearchedVertices = 64;
+// Larger vertex counts are legal but make every run slow without reaching new code.
+constexpr int maxReadVertices = 2000;
+
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        std::cerr << "violated: " << what << std::endl;
+        std::abort();
+    }
+}
+
+template <typename Graph>
+std::optional<Graph> readOrError(const std::string& path, std::string& error) {
+    try {
+        return Graph(path);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    return std::nullopt;
+}
+
+void checkUndirected(const EdgeWeightedGraph& G) {
+    const auto adj = G.getAdj();
+    require(static_cast<int>(adj.size()) == G.getV(), "one list per vertex");
+    std::size_t entries = 0;
+    for (int v = 0; v < G.getV(); ++v) {
+        entries += adj[v].size();
+        for (const Edge& e : adj[v]) require(e.either() == v || e.other(e.either()) == v, "entry touches its vertex");
+    }
+    require(entries == 2 * static_cast<std::size_t>(G.getE()), "list sizes add up to 2E");
+    require(G.edges().size() == static_cast<std::size_t>(G.getE()), "edges() holds E edges");
+}
+
+void checkDirected(const EdgeWeightedDigraph& G) {
+    const auto adj = G.getAdj();
+    require(static_cast<int>(adj.size()) == G.getV(), "one list per vertex");
+    std::size_t entries = 0;
+    for (int v = 0; v < G.getV(); ++v) {
+        entries += adj[v].size();
+        for (const DirectedEdge& e : adj[v]) require(e.from() == v, "entry leaves its vertex");
+    }
+    require(entries == static_cast<std::size_t>(G.getE()), "list sizes add up to E");
+    require(G.edges().size() == static_cast<std::size_t>(G.getE()), "edges() holds E edges");
+}
+
+// Whether a negative cycle can be reached from s, by Bellman-Ford. Only
+// asked for whole weights of moderate size, where double sums are exact.
+bool reachesNegativeCycle(const EdgeWeightedDigraph& G, int s) {
+    std::vector<double> dist(G.getV(), 0);
+    std::vector<bool> reached(G.getV(), false);
+    reached[s] = true;
+    for (int round = 0; round <= G.getV(); ++round) {
+        bool changed = false;
+        for (const DirectedEdge& e : G.edges()) {
+            if (reached[e.from()] && (!reached[e.to()] || dist[e.from()] + e.weight() < dist[e.to()])) {
+                reached[e.to()] = true;
+                dist[e.to()] = dist[e.from()] + e.weight();
+                changed = true;
+            }
+        }
+        if (!changed) return false;
+    }
+    return true;
+}
+
+bool wholeModerateWeights(const EdgeWeightedDigraph& G) {
+    for (const DirectedEdge& e : G.edges()) {
+        if (!(std::abs(e.weight()) <= 1e6) || e.weight() != std::trunc(e.weight())) return false;
+    }
+    return true;
+}
+
+void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
+    std::vector<bool> marked;
+    std::vector<int> edgeTo;
+    const int V = G.getV();
+    // Starts just outside the graph must be refused quietly.
+    std::vector<int> starts{-1, V};
+    for (int s = 0; s < V && s < maxSearchedVertices; ++s) starts.push_back(s);
+
+    const bool exactWeights = wholeModerateWeights(D);
+    const KruskalMST kruskal(G);
+    print_mst(kruskal.edges());
+    PrintGrapf(G);
+    print_digraph(D);
+    for (const int s : starts) {
+        const bool inside = 0 <= s && s < V;
+        const bool dfsConnected = Graphsearch::DFS(G, s, marked, edgeTo);
+        const std::vector<bool> dfsMarked = marked;
+        const bool bfsConnected = Graphsearch::BFS(G, s, marked, edgeTo);
+        require(marked.size() == static_cast<std::size_t>(V) && edgeTo.size() == static_cast<std::size_t>(V),
+                "search arrays have V entries");
+        require(dfsConnected == bfsConnected && dfsMarked == marked, "both searches reach the same vertices");
+
+        const PrimMST prim(G, s);
+        std::size_t reached = 0;
+        for (bool m : marked) reached += m ? 1 : 0;
+        require(prim.edges().size() == (inside ? reached - 1 : 0), "Prim spans the component");
+
+        const DijkstraSP dsp(D, s);
+        for (int t = -1; t <= V && t < maxSearchedVertices; ++t) {
+            const std::vector<DirectedEdge> path = dsp.pathTo(t);
+            if (!path.empty()) require(path.front().from() == s && path.back().to() == t, "path from s to t");
+        }
+        if (inside && exactWeights) {
+            require(dsp.hasNegativeCycle() == reachesNegativeCycle(D, s), "negative cycle found exactly when there");
+        }
+        if (inside && !dsp.hasNegativeCycle()) {
+            for (const DirectedEdge& e : D.edges()) {
+                if (dsp.hasPathTo(e.from())) {
+                    require(!(dsp.distTo(e.to()) > dsp.distTo(e.from()) + e.weight()), "no edge left to relax");
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/kantenwerk-fuzz-" + std::to_string(getpid()) + ".txt";
+    static NullBuffer null;
+    static std::streambuf* const stdoutBuffer = std::cout.rdbuf(&null);
+    static_cast<void>(stdoutBuffer);
+
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    try {
+        if (readGraphFile(path).vertexCount > maxReadVertices) return 0;
+    } catch (const std::runtime_error&) {
+        // The graph constructors must report the same error; checked below.
+    }
+
+    std::string undirectedError;
+    std::string directedError;
+    const std::optional<EdgeWeightedGraph> G = readOrError<EdgeWeightedGraph>(path, undirectedError);
+    const std::optional<EdgeWeightedDigraph> D = readOrError<EdgeWeightedDigraph>(path, directedError);
+    require(undirectedError == directedError, "both graphs fail alike");
+    if (!G) {
+        static const std::set<std::string> readerErrors{"Missing edges!", "Vertex is out of bounds!",
+                                                        "Negative vertex count!", "Too many vertices!"};
+        require(readerErrors.count(undirectedError) == 1, "only the reader's errors");
+        return 0;
+    }
+    require(D.has_value(), "both graphs read alike");
+    require(G->getV() == D->getV() && G->getE() == D->getE(), "same V and E in both views");
+    checkUndirected(*G);
+    checkDirected(*D);
+    runAlgorithms(*G, *D);
+    return 0;
+}
