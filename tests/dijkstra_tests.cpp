@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DijkstraSP.h"
+#include "EdgeEnds.h"
 #include "EdgeWeightedDigraph.h"
 #include "RandomGraphs.h"
 
@@ -14,19 +15,6 @@ EdgeWeightedDigraph digraphOf(int V, const std::vector<DirectedEdge>& edges) {
     EdgeWeightedDigraph G(V);
     for (const DirectedEdge& e : edges) G.add(e);
     return G;
-}
-
-struct Hop {
-    int from;
-    int to;
-    double weight;
-    bool operator==(const Hop& rhs) const { return from == rhs.from && to == rhs.to && weight == rhs.weight; }
-};
-
-std::vector<Hop> hops(const std::vector<DirectedEdge>& path) {
-    std::vector<Hop> result;
-    for (const DirectedEdge& e : path) result.push_back({e.from(), e.to(), e.weight()});
-    return result;
 }
 
 // Bellman-Ford as the reference: distances, or none at all when a negative
@@ -60,26 +48,26 @@ TEST_CASE("Shortest paths to the source and to an unreachable vertex") {
     CHECK_FALSE(dsp.hasPathTo(2));
     CHECK(dsp.pathTo(2).empty());
     CHECK(dsp.pathTo(2).empty());
-    CHECK(hops(dsp.pathTo(1)) == std::vector<Hop>{{0, 1, 2}});
+    CHECK(ends(dsp.pathTo(1)) == std::vector<Ends>{{0, 1, 2}});
     CHECK_FALSE(dsp.hasNegativeCycle());
 }
 
 TEST_CASE("Shortest paths choose among parallel edges and equally short paths") {
     SECTION("the lighter of two parallel edges") {
         const DijkstraSP dsp(digraphOf(2, {DirectedEdge(0, 1, 9), DirectedEdge(0, 1, 4)}), 0);
-        CHECK(hops(dsp.pathTo(1)) == std::vector<Hop>{{0, 1, 4}});
+        CHECK(ends(dsp.pathTo(1)) == std::vector<Ends>{{0, 1, 4}});
     }
     SECTION("of two equally short paths, the one found first") {
         const EdgeWeightedDigraph G =
             digraphOf(4, {DirectedEdge(0, 1, 1), DirectedEdge(0, 2, 1), DirectedEdge(2, 3, 1), DirectedEdge(1, 3, 1)});
-        CHECK(hops(DijkstraSP(G, 0).pathTo(3)) == std::vector<Hop>{{0, 1, 1}, {1, 3, 1}});
+        CHECK(ends(DijkstraSP(G, 0).pathTo(3)) == std::vector<Ends>{{0, 1, 1}, {1, 3, 1}});
     }
     SECTION("a vertex whose distance drops while it waits keeps one queue entry") {
         const EdgeWeightedDigraph G =
             digraphOf(4, {DirectedEdge(0, 3, 10), DirectedEdge(0, 1, 1), DirectedEdge(1, 2, 1), DirectedEdge(2, 3, 1)});
         const DijkstraSP dsp(G, 0);
         CHECK(dsp.distTo(3) == 3.0);
-        CHECK(hops(dsp.pathTo(3)) == std::vector<Hop>{{0, 1, 1}, {1, 2, 1}, {2, 3, 1}});
+        CHECK(ends(dsp.pathTo(3)) == std::vector<Ends>{{0, 1, 1}, {1, 2, 1}, {2, 3, 1}});
     }
 }
 
@@ -89,7 +77,7 @@ TEST_CASE("Zero and negative weights") {
             digraphOf(3, {DirectedEdge(0, 1, 0), DirectedEdge(1, 0, 0), DirectedEdge(1, 2, 3)});
         const DijkstraSP dsp(G, 0);
         CHECK(dsp.distTo(2) == 3.0);
-        CHECK(hops(dsp.pathTo(2)) == std::vector<Hop>{{0, 1, 0}, {1, 2, 3}});
+        CHECK(ends(dsp.pathTo(2)) == std::vector<Ends>{{0, 1, 0}, {1, 2, 3}});
         CHECK_FALSE(dsp.hasNegativeCycle());
     }
     SECTION("a vertex improved after it was taken out is searched again") {
@@ -98,7 +86,7 @@ TEST_CASE("Zero and negative weights") {
         const DijkstraSP dsp(G, 0);
         CHECK(dsp.distTo(1) == -5.0);
         CHECK(dsp.distTo(3) == -4.0);
-        CHECK(hops(dsp.pathTo(3)) == std::vector<Hop>{{0, 2, 5}, {2, 1, -10}, {1, 3, 1}});
+        CHECK(ends(dsp.pathTo(3)) == std::vector<Ends>{{0, 2, 5}, {2, 1, -10}, {1, 3, 1}});
         CHECK_FALSE(dsp.hasNegativeCycle());
     }
     SECTION("a reachable negative cycle stops the search") {

@@ -4,33 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "EdgeEnds.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "TempGraphFile.h"
 
 namespace {
-
-struct Ends {
-    int either;
-    int other;
-    double weight;
-    bool operator==(const Ends& rhs) const {
-        return either == rhs.either && other == rhs.other && weight == rhs.weight;
-    }
-};
-
-// Edges with their stored orientation, since Edge's == compares weights only.
-std::vector<Ends> ends(const std::vector<Edge>& edges) {
-    std::vector<Ends> result;
-    for (const Edge& e : edges) result.push_back({e.either(), e.other(e.either()), e.weight()});
-    return result;
-}
-
-std::vector<Ends> ends(const std::vector<DirectedEdge>& edges) {
-    std::vector<Ends> result;
-    for (const DirectedEdge& e : edges) result.push_back({e.from(), e.to(), e.weight()});
-    return result;
-}
 
 std::string errorOf(const std::function<void()>& action) {
     try {
@@ -42,15 +21,6 @@ std::string errorOf(const std::function<void()>& action) {
 }
 
 }  // namespace
-
-namespace Catch {
-template <>
-struct StringMaker<Ends> {
-    static std::string convert(const Ends& e) {
-        return "(" + std::to_string(e.either) + ", " + std::to_string(e.other) + ", " + std::to_string(e.weight) + ")";
-    }
-};
-}  // namespace Catch
 
 TEST_CASE("Both graphs read a graph file alike or fail with the same error") {
     struct Row {

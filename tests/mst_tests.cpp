@@ -3,27 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include "EdgeEnds.h"
 #include "EdgeWeightedGraph.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "RandomGraphs.h"
 
 namespace {
-
-struct Ends {
-    int either;
-    int other;
-    double weight;
-    bool operator==(const Ends& rhs) const {
-        return either == rhs.either && other == rhs.other && weight == rhs.weight;
-    }
-};
-
-std::vector<Ends> ends(const std::vector<Edge>& edges) {
-    std::vector<Ends> result;
-    for (const Edge& e : edges) result.push_back({e.either(), e.other(e.either()), e.weight()});
-    return result;
-}
 
 // Vertices reachable from s.
 std::vector<bool> componentOf(const EdgeWeightedGraph& G, int s) {
