@@ -1,5 +1,7 @@
 #include "KruskalMST.h"
 
+#include <utility>
+
 KruskalMST::KruskalMST(EdgeWeightedGraph G) {
     const int V = G.getV();
     treeID.resize(V);
@@ -8,7 +10,13 @@ KruskalMST::KruskalMST(EdgeWeightedGraph G) {
     const std::vector<Edge> e = G.edges();
     for (const Edge& edge : e) pq.push(edge);
 
-    for (int i = 0; i < V; ++i) treeID[i] = i;
+    // members[label]: the vertices that carry it. Relabelling the smaller of
+    // two joined trees moves each vertex at most log V times.
+    std::vector<std::vector<int>> members(V);
+    for (int i = 0; i < V; ++i) {
+        treeID[i] = i;
+        members[i] = {i};
+    }
 
     while (!pq.empty()) {
         const Edge edge = pq.top();
@@ -17,10 +25,12 @@ KruskalMST::KruskalMST(EdgeWeightedGraph G) {
         const int w = edge.other(v);
         if (treeID[v] == treeID[w]) continue;  // would close a cycle
         mst.push_back(edge);
-        const int treeID_w = treeID[w];
-        for (int i = 0; i < V; ++i) {
-            if (treeID[i] == treeID_w) treeID[i] = treeID[v];
-        }
+        int kept = treeID[v];
+        int merged = treeID[w];
+        if (members[kept].size() < members[merged].size()) std::swap(kept, merged);
+        for (const int x : members[merged]) treeID[x] = kept;
+        members[kept].insert(members[kept].end(), members[merged].begin(), members[merged].end());
+        std::vector<int>().swap(members[merged]);
     }
 }
 

@@ -1,8 +1,8 @@
 // Minimum spanning forest by Kruskal's algorithm: take the edges by
 // ascending weight and accept each one that joins two different trees. Tree
-// membership is one label per vertex; joining two trees relabels the second
-// in a pass over all V labels. Every edge is examined. Time proportional to
-// E log E + V * (V - 1) for the relabelling; gives V - k edges for k
+// membership is one label per vertex; joining two trees relabels the
+// smaller one. Every edge is examined. Time proportional to E log E for the
+// queue plus V log V for the relabelling; gives V - k edges for k
 // components.
 #pragma once
 
