@@ -32,7 +32,7 @@ TEST_CASE("Graph Test: Adjazenzliste", "") {
         REQUIRE(G1.getV() == 7);
         REQUIRE(G1.getE() == 11);
         std::vector<std::vector<Edge>> adj = G1.getAdj();
-        REQUIRE(adj[0].size() >= 1);
+        REQUIRE_FALSE(adj[0].empty());
         REQUIRE(adj[0][0].either() == 0);
         REQUIRE(adj[0][0].other(0) == 1);
         REQUIRE(adj[0][0].weight() == 7.0);
@@ -45,7 +45,7 @@ TEST_CASE("Graph Test: Adjazenzliste", "") {
         REQUIRE(G2.getV() == 20);
         REQUIRE(G2.getE() == 60);
         std::vector<std::vector<Edge>> adj = G2.getAdj();
-        REQUIRE(adj[0].size() >= 1);
+        REQUIRE_FALSE(adj[0].empty());
         REQUIRE(adj[0][0].either() == 0);
         REQUIRE(adj[0][0].other(0) == 1);
         REQUIRE(adj[0][0].weight() == 6.0);
@@ -58,7 +58,7 @@ TEST_CASE("Graph Test: Adjazenzliste", "") {
         REQUIRE(G3.getV() == 20);
         REQUIRE(G3.getE() == 34);
         std::vector<std::vector<Edge>> adj = G3.getAdj();
-        REQUIRE(adj[0].size() >= 1);
+        REQUIRE_FALSE(adj[0].empty());
         REQUIRE(adj[0][0].either() == 0);
         REQUIRE(adj[0][0].other(0) == 4);
         REQUIRE(adj[0][0].weight() == 47.0);

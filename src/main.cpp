@@ -209,13 +209,13 @@ void print_mst(std::vector<Edge> edges) {
 void mstPrim(EdgeWeightedGraph G) {
     int s = 0;
     if (!askVertex(G, "Start Knoten ?> ", s)) return;
-    const PrimMST prim(G, s);
+    const PrimMST prim(std::move(G), s);
     std::cout << "Minimaler Spannbaum(MST) nach Prim :" << std::endl << "Gewicht: " << prim.weight();
     print_mst(prim.edges());
 }
 
 void mstKruskal(EdgeWeightedGraph G) {
-    const KruskalMST kruskal(G);
+    const KruskalMST kruskal(std::move(G));
     std::cout << "Minimaler Spannbaum(MST) nach Kruskal :" << std::endl << "Gewicht: " << kruskal.weight();
     print_mst(kruskal.edges());
 }
