@@ -21,7 +21,8 @@ DijkstraSP::DijkstraSP(EdgeWeightedDigraph G, int s) : distToVect(G.getV(), unre
         pq.pop();
         relax(G, v);
     }
-    // Without a negative cycle the tree edges form a tree, so pathTo ends.
+    // In exact arithmetic a finished search leaves a tree; rounding could in
+    // principle leave a cycle, and pathTo must never walk one.
     if (!negativeCycle) negativeCycle = treeHasCycle();
 }
 
@@ -36,8 +37,8 @@ void DijkstraSP::relax(const EdgeWeightedDigraph& G, int v) {
             } else {
                 pq.push(w, distToVect[w]);
             }
-            // Checking once per V relaxations keeps the check's cost linear
-            // overall while a negative cycle still stops the search.
+            // The check costs time proportional to V, so running it once per
+            // V relaxations adds a constant per relaxation.
             if (++relaxations == G.getV()) {
                 relaxations = 0;
                 if (treeHasCycle()) {

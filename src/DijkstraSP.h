@@ -37,6 +37,6 @@ private:
     std::map<int, DirectedEdge> edgeTo;  // edge that enters w on the best path found so far
     std::vector<double> distToVect;      // length of that path
     Utils::PriorityQueue<int> pq;        // vertices waiting, keyed by distToVect
-    int relaxations = 0;                 // successful relaxations, for the cycle check
+    int relaxations = 0;                 // successful relaxations since the last cycle check
     bool negativeCycle = false;          // the tree edges closed a cycle
 };
