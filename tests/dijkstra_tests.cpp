@@ -110,7 +110,7 @@ TEST_CASE("Zero and negative weights") {
     }
 }
 
-TEST_CASE("Shortest paths from a source outside the graph") {
+TEST_CASE("Shortest paths from a source outside the graph, or from no search at all") {
     const EdgeWeightedDigraph G = digraphOf(2, {DirectedEdge(0, 1, 1)});
     for (const int s : {-1, 2}) {
         const DijkstraSP dsp(G, s);
@@ -118,6 +118,9 @@ TEST_CASE("Shortest paths from a source outside the graph") {
         CHECK_FALSE(dsp.hasPathTo(0));
         CHECK(dsp.pathTo(1).empty());
     }
+    const DijkstraSP unbuilt;
+    CHECK_FALSE(unbuilt.hasPathTo(0));
+    CHECK(unbuilt.pathTo(0).empty());
     const DijkstraSP none(EdgeWeightedDigraph(0), 0);
     CHECK(none.distTo(0) == unreachable);
     CHECK_FALSE(none.hasPathTo(0));
