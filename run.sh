@@ -6,6 +6,6 @@ cd "$(dirname "$0")"
 
 bash scripts/setup.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+cmake --build build --target kantenwerk -j "$(nproc)" >/dev/null
 cd data
 exec ../build/kantenwerk

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "VertexRange.h"
+
 namespace {
 
 constexpr double unreachable = std::numeric_limits<double>::max();
@@ -12,7 +14,7 @@ constexpr double unreachable = std::numeric_limits<double>::max();
 DijkstraSP::DijkstraSP() = default;
 
 DijkstraSP::DijkstraSP(EdgeWeightedDigraph G, int s) : distToVect(G.getV(), unreachable) {
-    if (s < 0 || s >= G.getV()) return;
+    if (!isVertexIn(s, G.getV())) return;
 
     distToVect[s] = 0.0;
     pq.push(s, 0.0);
@@ -37,8 +39,8 @@ void DijkstraSP::relax(const EdgeWeightedDigraph& G, int v) {
             } else {
                 pq.push(w, distToVect[w]);
             }
-            // The check costs time proportional to V, so running it once per
-            // V relaxations adds a constant per relaxation.
+            // The check costs V log V, so running it once per V relaxations
+            // adds log V per relaxation.
             if (++relaxations == G.getV()) {
                 relaxations = 0;
                 if (treeHasCycle()) {
@@ -72,7 +74,7 @@ bool DijkstraSP::treeHasCycle() const {
 }
 
 double DijkstraSP::distTo(int v) const {
-    if (v < 0 || v >= static_cast<int>(distToVect.size())) return unreachable;
+    if (!isVertexIn(v, static_cast<int>(distToVect.size()))) return unreachable;
     return distToVect[v];
 }
 

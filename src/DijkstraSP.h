@@ -5,8 +5,11 @@
 // cycle is reachable. Such a cycle is detected (a cycle among the tree edges
 // proves one) and stops the search. With non-negative weights the time is
 // proportional to E * V here, since the queue finds vertices by a linear
-// scan. The caller must pass a source inside the graph; otherwise no search
-// runs and every vertex counts as unreachable.
+// scan. With negative weights a vertex may be queued again and again: on
+// graphs built for it the time grows exponentially in V. The cycle check,
+// run once every V successful relaxations, costs V log V (the tree edges sit
+// in an ordered map). The caller must pass a source inside the graph;
+// otherwise no search runs and every vertex counts as unreachable.
 #pragma once
 
 #include <map>

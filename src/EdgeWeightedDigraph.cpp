@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "EdgeWeightedGraph.h"
+#include "GraphFile.h"
+#include "VertexRange.h"
 
 DirectedEdge::DirectedEdge() = default;
 
@@ -63,7 +64,7 @@ bool EdgeWeightedDigraph::del_Edge(DirectedEdge e) {
     return false;
 }
 
-bool EdgeWeightedDigraph::validateVertex(int v) const { return 0 <= v && v < V; }
+bool EdgeWeightedDigraph::validateVertex(int v) const { return isVertexIn(v, V); }
 
 void EdgeWeightedDigraph::validateVertexWithError(int v) const {
     if (!validateVertex(v)) throw std::runtime_error("Vertex is out of bounds!");

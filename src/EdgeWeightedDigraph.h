@@ -18,9 +18,9 @@ public:
     int to() const;
 
 private:
-    int _from = 0;
-    int _to = 0;
-    double _weight = 0.0;
+    int _from = 0;         // source; may equal _to (a loop edge)
+    int _to = 0;           // target
+    double _weight = 0.0;  // any value, zero and negative included
 };
 
 bool operator==(const DirectedEdge& lhs, const DirectedEdge& rhs);

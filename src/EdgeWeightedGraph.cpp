@@ -1,8 +1,10 @@
 #include "EdgeWeightedGraph.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <utility>
+
+#include "GraphFile.h"
+#include "VertexRange.h"
 
 Edge::Edge(int either, int other, double weight) : _either(either), _other(other), _weight(weight) {}
 
@@ -22,28 +24,6 @@ bool operator==(const Edge& lhs, const Edge& rhs) { return lhs.weight() == rhs.w
 bool operator<(const Edge& lhs, const Edge& rhs) { return lhs.weight() < rhs.weight(); }
 
 bool operator>(const Edge& lhs, const Edge& rhs) { return rhs < lhs; }
-
-GraphFile readGraphFile(const std::string& filename) {
-    GraphFile file;
-    std::ifstream in(filename);
-    int vertexCount = 0;
-    if (!(in >> vertexCount)) return file;
-    if (vertexCount < 0) throw std::runtime_error("Negative vertex count!");
-    if (vertexCount > maxVertexCount) throw std::runtime_error("Too many vertices!");
-    file.vertexCount = vertexCount;
-
-    int declaredEdges = 0;
-    if (!(in >> declaredEdges)) return file;
-    file.declaredEdges = declaredEdges;
-
-    FileEdge edge{};
-    while (in >> edge.v >> edge.w >> edge.weight) file.edges.push_back(edge);
-    return file;
-}
-
-void checkEdgeCount(int added, int declared) {
-    if (added != declared) throw std::runtime_error("Missing edges!");
-}
 
 EdgeWeightedGraph::EdgeWeightedGraph(int vertexCount) : V(vertexCount), E(0), adj(vertexCount) {}
 
@@ -127,7 +107,7 @@ const std::vector<Edge> EdgeWeightedGraph::operator[](int v) const {
     return adj[v];
 }
 
-bool EdgeWeightedGraph::validateVertex(int v) const { return 0 <= v && v < V; }
+bool EdgeWeightedGraph::validateVertex(int v) const { return isVertexIn(v, V); }
 
 void EdgeWeightedGraph::validateVertexWithError(int v) const {
     if (!validateVertex(v)) throw std::runtime_error("Vertex is out of bounds!");

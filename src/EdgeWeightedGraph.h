@@ -2,9 +2,6 @@
 // EdgeWeightedGraph: every edge v-w is stored in the lists of v and of w, a
 // loop edge twice in the list of its vertex. Space is V + E; adding an edge
 // costs constant time, removing one is linear in the two lists it touches.
-//
-// Also home of the graph file reader that both graph classes share: a stream
-// of white-space separated tokens, "V E" followed by "v w weight" triples.
 #pragma once
 
 #include <functional>
@@ -37,36 +34,12 @@ bool operator>(const Edge& lhs, const Edge& rhs);
 // Min-queue on weight alone; among equal weights the heap decides.
 using EdgePriorityQueue = std::priority_queue<Edge, std::vector<Edge>, std::greater<Edge>>;
 
-// One "v w weight" triple of a graph file.
-struct FileEdge {
-    int v;
-    int w;
-    double weight;
-};
-
-// What a graph file holds. A file that cannot be opened, or that does not
-// start with a vertex count, reads as 0 vertices and 0 declared edges.
-struct GraphFile {
-    int vertexCount = 0;
-    int declaredEdges = 0;
-    std::vector<FileEdge> edges;  // complete triples up to the first bad token
-};
-
-// Vertex counts above this are refused so that a typo cannot exhaust memory.
-constexpr int maxVertexCount = 10000000;
-
-// Reads `filename`. Throws std::runtime_error with "Negative vertex count!"
-// or "Too many vertices!" for a count outside 0..maxVertexCount.
-GraphFile readGraphFile(const std::string& filename);
-
-// Throws std::runtime_error("Missing edges!") unless the counts agree.
-void checkEdgeCount(int added, int declared);
-
 class EdgeWeightedGraph {
 public:
     explicit EdgeWeightedGraph(int vertexCount);
-    // Reads a graph file. Throws std::runtime_error with "Missing edges!",
-    // "Vertex is out of bounds!" or one of the errors of readGraphFile.
+    // Reads a graph file (GraphFile.h). Throws std::runtime_error with
+    // "Missing edges!", "Vertex is out of bounds!" or one of the errors of
+    // readGraphFile.
     explicit EdgeWeightedGraph(std::string filename);
     EdgeWeightedGraph(int vertexCount, std::vector<Edge> edgeList);
 

@@ -1,8 +1,10 @@
 #include "PrimMST.h"
 
+#include "VertexRange.h"
+
 PrimMST::PrimMST(EdgeWeightedGraph G, int s) {
     marked.resize(G.getV(), false);
-    if (s < 0 || s >= G.getV()) return;
+    if (!isVertexIn(s, G.getV())) return;
 
     visit(G, s);
     while (!pq.empty()) {

@@ -50,6 +50,9 @@ public:
 
     // Takes out the first entry holding value, in heap array order.
     bool remove(const _Tr& value) {
+        // The explicit empty test spares GCC 12 a false -Warray-bounds report
+        // on erase() from an empty array when this is inlined at -O2.
+        if (this->c.empty()) return false;
         const auto found = findValue(value);
         if (found == this->c.end()) return false;
         this->c.erase(found);

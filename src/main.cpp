@@ -22,6 +22,7 @@
 #include "EdgeWeightedGraph.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
+#include "VertexRange.h"
 
 // Depth-first and breadth-first search from one start vertex. Both print the
 // visiting order while they run, leave marked[x] (reached) and edgeTo[x]
@@ -41,8 +42,6 @@ void resetArrays(const EdgeWeightedGraph& G, std::vector<bool>& marked, std::vec
 bool allMarked(const std::vector<bool>& marked) {
     return std::find(marked.begin(), marked.end(), false) == marked.end();
 }
-
-bool isVertexOf(const EdgeWeightedGraph& G, int v) { return 0 <= v && v < G.getV(); }
 
 }  // namespace
 
@@ -78,7 +77,7 @@ void DFS_recursive(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked,
 
 bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
     resetArrays(G, marked, edgeTo);
-    if (!isVertexOf(G, v)) return false;
+    if (!isVertexIn(v, G.getV())) return false;
     DFS_recursive(G, v, marked, edgeTo);
     std::cout << std::endl;
     return allMarked(marked);
@@ -88,7 +87,7 @@ bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
 // the line open for the caller.
 bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
     resetArrays(G, marked, edgeTo);
-    if (!isVertexOf(G, v)) return false;
+    if (!isVertexIn(v, G.getV())) return false;
     std::queue<int> queue;
     marked[v] = true;
     queue.push(v);
@@ -144,7 +143,7 @@ int ask(const std::string& prompt) {
 
 }  // namespace
 
-bool isInGrapf(EdgeWeightedGraph G, int v) { return 0 <= v && v < G.getV(); }
+bool isInGrapf(EdgeWeightedGraph G, int v) { return isVertexIn(v, G.getV()); }
 
 namespace {
 
@@ -333,8 +332,7 @@ void PrintGrapf(EdgeWeightedGraph G) {
 // The unit tests link the functions above without this entry point.
 #ifndef KANTENWERK_NO_MAIN
 
-#define CATCH_CONFIG_RUNNER
-#include <catch2/catch.hpp>
+#include "SelfCheckRunner.h"
 
 namespace {
 
@@ -356,11 +354,7 @@ void printMenu() {
 }  // namespace
 
 int main() {
-    {
-        // The report is for the user to read; the menu follows whatever it says.
-        Catch::Session session;
-        session.run();
-    }
+    runSelfCheck();  // the menu follows whatever its report says
 
     std::string filename;  // empty until a graph file was loaded
     EdgeWeightedGraph graph(filename);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 class TempGraphFile {
 public:
@@ -14,9 +15,12 @@ public:
         path_ = (std::filesystem::temp_directory_path() /
                  ("kantenwerk-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".txt"))
                     .string();
-        std::ofstream(path_) << content;
+        std::ofstream(path_, std::ios::binary) << content;
     }
-    ~TempGraphFile() { std::filesystem::remove(path_); }
+    ~TempGraphFile() {
+        std::error_code ignored;  // a file that is already gone is fine
+        std::filesystem::remove(path_, ignored);
+    }
     TempGraphFile(const TempGraphFile&) = delete;
     TempGraphFile& operator=(const TempGraphFile&) = delete;
 

@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include "BellmanFord.h"
 #include "DijkstraSP.h"
 #include "EdgeEnds.h"
 #include "EdgeWeightedDigraph.h"
@@ -15,25 +16,6 @@ EdgeWeightedDigraph digraphOf(int V, const std::vector<DirectedEdge>& edges) {
     EdgeWeightedDigraph G(V);
     for (const DirectedEdge& e : edges) G.add(e);
     return G;
-}
-
-// Bellman-Ford as the reference: distances, or none at all when a negative
-// cycle can be reached from s.
-bool referenceDistances(const EdgeWeightedDigraph& G, int s, std::vector<double>& dist) {
-    const double infinity = std::numeric_limits<double>::infinity();
-    dist.assign(G.getV(), infinity);
-    dist[s] = 0;
-    for (int round = 0; round <= G.getV(); ++round) {
-        bool changed = false;
-        for (const DirectedEdge& e : G.edges()) {
-            if (dist[e.from()] != infinity && dist[e.from()] + e.weight() < dist[e.to()]) {
-                dist[e.to()] = dist[e.from()] + e.weight();
-                changed = true;
-            }
-        }
-        if (!changed) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -164,7 +146,7 @@ TEST_CASE("Negative weights: true distances, and cycles flagged exactly when rea
     for (const EdgeWeightedDigraph& G : randomDigraphs(400, 8, -4, 5)) {
         for (int s = 0; s < G.getV(); ++s) {
             std::vector<double> expected;
-            const bool noCycle = referenceDistances(G, s, expected);
+            const bool noCycle = bellmanFord(G, s, expected);
             const DijkstraSP dsp(G, s);
             REQUIRE(dsp.hasNegativeCycle() == !noCycle);
             if (!noCycle) {

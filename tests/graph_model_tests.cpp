@@ -7,6 +7,7 @@
 #include "EdgeEnds.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+#include "GraphFile.h"
 #include "TempGraphFile.h"
 
 namespace {

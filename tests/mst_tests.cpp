@@ -36,9 +36,15 @@ std::vector<bool> componentOf(const EdgeWeightedGraph& G, int s) {
 void requireMinimumSpanningForest(const EdgeWeightedGraph& G, const std::vector<Edge>& tree,
                                   const std::vector<bool>& span) {
     const EdgeWeightedGraph forest(G.getV(), tree);
+    // The tree's edges are edges of the graph, each used at most once.
+    std::vector<Ends> unused = ends(G.edges());
     for (const Edge& e : tree) {
         REQUIRE(span[e.either()]);
         REQUIRE(e.either() != e.other(e.either()));
+        const Ends tried = ends({e}).front();
+        const auto found = std::find(unused.begin(), unused.end(), tried);
+        REQUIRE(found != unused.end());
+        unused.erase(found);
     }
     // Heaviest tree edge on the forest path from `from` to `to`, if any.
     const std::function<bool(int, int, int, double&)> heaviestOnPath = [&](int v, int parent, int to,

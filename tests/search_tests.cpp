@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <catch2/catch.hpp>
 #include <cstdlib>
 #include <functional>
@@ -5,15 +6,9 @@
 #include <vector>
 
 #include "CaptureStdout.h"
+#include "ConsoleFunctions.h"
 #include "EdgeWeightedGraph.h"
 #include "RandomGraphs.h"
-
-namespace Graphsearch {
-bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
-bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
-}  // namespace Graphsearch
-
-bool isInGrapf(EdgeWeightedGraph G, int v);
 
 namespace {
 
@@ -52,72 +47,83 @@ void referenceDFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, 
 
 }  // namespace
 
-TEST_CASE("Both searches on a small connected graph") {
-    const EdgeWeightedGraph G(4, {Edge(0, 1, 1), Edge(0, 2, 1), Edge(1, 3, 1)});
-
-    const Result dfs = run(Graphsearch::DFS, G, 0);
-    CHECK(dfs.output == "0 -> 1 -> 3 -> 2\n");
-    CHECK(dfs.edgeTo == std::vector<int>{-1, 0, 0, 1});
-    CHECK(dfs.marked == std::vector<bool>(4, true));
-    CHECK(dfs.connected);
-
-    const Result bfs = run(Graphsearch::BFS, G, 0);
-    CHECK(bfs.output == "0 1 2 3 ");
-    CHECK(bfs.edgeTo == std::vector<int>{-1, 0, 0, 1});
-    CHECK(bfs.marked == std::vector<bool>(4, true));
-    CHECK(bfs.connected);
-}
-
-TEST_CASE("Searches where breadth and depth first differ") {
-    // 0-1, 0-2, 1-2, 2-3: depth first reaches 2 through 1, breadth first from 0.
-    const EdgeWeightedGraph G(4, {Edge(0, 1, 1), Edge(0, 2, 1), Edge(1, 2, 1), Edge(2, 3, 1)});
-    const Result dfs = run(Graphsearch::DFS, G, 0);
-    CHECK(dfs.output == "0 -> 1 -> 2 -> 3\n");
-    CHECK(dfs.edgeTo == std::vector<int>{-1, 0, 1, 2});
-    const Result bfs = run(Graphsearch::BFS, G, 0);
-    CHECK(bfs.output == "0 1 2 3 ");
-    CHECK(bfs.edgeTo == std::vector<int>{-1, 0, 0, 2});
-}
-
-TEST_CASE("Searches on a disconnected graph mark only the start's component") {
-    const EdgeWeightedGraph G(5, {Edge(0, 1, 1), Edge(1, 2, 1), Edge(3, 4, 1)});
-    for (const Search search : {Search(Graphsearch::DFS), Search(Graphsearch::BFS)}) {
-        const Result from0 = run(search, G, 0);
-        CHECK_FALSE(from0.connected);
-        CHECK(from0.marked == std::vector<bool>{true, true, true, false, false});
-        CHECK(from0.edgeTo == std::vector<int>{-1, 0, 1, -1, -1});
-        const Result from4 = run(search, G, 4);
-        CHECK(from4.marked == std::vector<bool>{false, false, false, true, true});
-        CHECK(from4.edgeTo == std::vector<int>{-1, -1, -1, 4, -1});
+TEST_CASE("Both searches on small graphs: visiting order, arrays and verdict") {
+    struct Row {
+        const char* what;
+        EdgeWeightedGraph G;
+        int start;
+        const char* dfsOutput;
+        std::vector<int> dfsEdgeTo;
+        const char* bfsOutput;
+        std::vector<int> bfsEdgeTo;
+        std::vector<bool> marked;  // the same for both searches
+    };
+    const std::vector<bool> all4(4, true);
+    const Row rows[] = {
+        {"connected",
+         EdgeWeightedGraph(4, {Edge(0, 1, 1), Edge(0, 2, 1), Edge(1, 3, 1)}),
+         0,
+         "0 -> 1 -> 3 -> 2\n",
+         {-1, 0, 0, 1},
+         "0 1 2 3 ",
+         {-1, 0, 0, 1},
+         all4},
+        {"depth first reaches 2 through 1, breadth first from 0",
+         EdgeWeightedGraph(4, {Edge(0, 1, 1), Edge(0, 2, 1), Edge(1, 2, 1), Edge(2, 3, 1)}),
+         0,
+         "0 -> 1 -> 2 -> 3\n",
+         {-1, 0, 1, 2},
+         "0 1 2 3 ",
+         {-1, 0, 0, 2},
+         all4},
+        {"disconnected, from the first component",
+         EdgeWeightedGraph(5, {Edge(0, 1, 1), Edge(1, 2, 1), Edge(3, 4, 1)}),
+         0,
+         "0 -> 1 -> 2\n",
+         {-1, 0, 1, -1, -1},
+         "0 1 2 ",
+         {-1, 0, 1, -1, -1},
+         {true, true, true, false, false}},
+        {"disconnected, from the second component",
+         EdgeWeightedGraph(5, {Edge(0, 1, 1), Edge(1, 2, 1), Edge(3, 4, 1)}),
+         4,
+         "4 -> 3\n",
+         {-1, -1, -1, 4, -1},
+         "4 3 ",
+         {-1, -1, -1, 4, -1},
+         {false, false, false, true, true}},
+        {"loops, parallel edges and edges back to the start are passed over",
+         EdgeWeightedGraph(3, {Edge(0, 0, 1), Edge(0, 1, 1), Edge(1, 0, 2), Edge(1, 2, 1), Edge(2, 0, 1)}),
+         0,
+         "0 -> 1 -> 2\n",
+         {-1, 0, 1},
+         "0 1 2 ",
+         {-1, 0, 0},
+         {true, true, true}},
+        {"a single vertex", EdgeWeightedGraph(1), 0, "0\n", {-1}, "0 ", {-1}, {true}},
+        {"an isolated start",
+         EdgeWeightedGraph(3, {Edge(1, 2, 1)}),
+         0,
+         "0\n",
+         {-1, -1, -1},
+         "0 ",
+         {-1, -1, -1},
+         {true, false, false}},
+    };
+    for (const Row& row : rows) {
+        INFO(row.what);
+        const bool connected = std::find(row.marked.begin(), row.marked.end(), false) == row.marked.end();
+        const Result dfs = run(Graphsearch::DFS, row.G, row.start);
+        CHECK(dfs.output == row.dfsOutput);
+        CHECK(dfs.edgeTo == row.dfsEdgeTo);
+        CHECK(dfs.marked == row.marked);
+        CHECK(dfs.connected == connected);
+        const Result bfs = run(Graphsearch::BFS, row.G, row.start);
+        CHECK(bfs.output == row.bfsOutput);
+        CHECK(bfs.edgeTo == row.bfsEdgeTo);
+        CHECK(bfs.marked == row.marked);
+        CHECK(bfs.connected == connected);
     }
-    CHECK(run(Graphsearch::DFS, G, 3).output == "3 -> 4\n");
-    CHECK(run(Graphsearch::BFS, G, 3).output == "3 4 ");
-}
-
-TEST_CASE("Loops, parallel edges and edges back to the start are passed over") {
-    const EdgeWeightedGraph G(3, {Edge(0, 0, 1), Edge(0, 1, 1), Edge(1, 0, 2), Edge(1, 2, 1), Edge(2, 0, 1)});
-    const Result dfs = run(Graphsearch::DFS, G, 0);
-    CHECK(dfs.output == "0 -> 1 -> 2\n");
-    CHECK(dfs.edgeTo == std::vector<int>{-1, 0, 1});
-    const Result bfs = run(Graphsearch::BFS, G, 0);
-    CHECK(bfs.output == "0 1 2 ");
-    CHECK(bfs.edgeTo == std::vector<int>{-1, 0, 0});
-}
-
-TEST_CASE("Searches on a single vertex and on an isolated start") {
-    const EdgeWeightedGraph one(1);
-    CHECK(run(Graphsearch::DFS, one, 0).output == "0\n");
-    CHECK(run(Graphsearch::BFS, one, 0).output == "0 ");
-    CHECK(run(Graphsearch::DFS, one, 0).connected);
-    CHECK(run(Graphsearch::BFS, one, 0).edgeTo == std::vector<int>{-1});
-
-    const EdgeWeightedGraph G(3, {Edge(1, 2, 1)});
-    const Result dfs = run(Graphsearch::DFS, G, 0);
-    CHECK(dfs.output == "0\n");
-    CHECK_FALSE(dfs.connected);
-    CHECK(dfs.marked == std::vector<bool>{true, false, false});
-    CHECK(dfs.edgeTo == std::vector<int>{-1, -1, -1});
-    CHECK_FALSE(run(Graphsearch::BFS, G, 0).connected);
 }
 
 TEST_CASE("A start outside the graph only resets the arrays") {
@@ -160,6 +166,16 @@ TEST_CASE("Breadth-first trees are shortest in edges and agree with depth first 
             const Result bfs = run(Graphsearch::BFS, G, s);
             const Result dfs = run(Graphsearch::DFS, G, s);
             REQUIRE(bfs.marked == dfs.marked);
+            // Every tree link is an edge of the graph; only reached vertices but the start have one.
+            for (int v = 0; v < G.getV(); ++v) {
+                if (v == s || !bfs.marked[v]) {
+                    REQUIRE(bfs.edgeTo[v] == -1);
+                    continue;
+                }
+                const std::vector<Edge> list = G.getAdj(v);
+                REQUIRE(
+                    std::any_of(list.begin(), list.end(), [&](const Edge& e) { return e.other(v) == bfs.edgeTo[v]; }));
+            }
             // Depth of each vertex in the tree; no edge may skip a level.
             std::vector<int> depth(G.getV(), -1);
             const std::function<int(int)> depthOf = [&](int v) {

@@ -2,12 +2,9 @@
 // must either read it with their invariants intact or fail with one of the
 // reader's errors, and every algorithm must run cleanly on what was read.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -16,20 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "BellmanFord.h"
+#include "ConsoleFunctions.h"
 #include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+#include "GraphFile.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
-
-namespace Graphsearch {
-bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
-bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
-}  // namespace Graphsearch
-
-void PrintGrapf(EdgeWeightedGraph G);
-void print_mst(std::vector<Edge> edges);
-void print_digraph(EdgeWeightedDigraph G);
+#include "TempGraphFile.h"
+#include "VertexRange.h"
 
 namespace {
 
@@ -84,24 +77,11 @@ void checkDirected(const EdgeWeightedDigraph& G) {
     require(G.edges().size() == static_cast<std::size_t>(G.getE()), "edges() holds E edges");
 }
 
-// Whether a negative cycle can be reached from s, by Bellman-Ford. Only
-// asked for whole weights of moderate size, where double sums are exact.
+// Whether a negative cycle can be reached from s. Only asked for whole
+// weights of moderate size, where double sums are exact.
 bool reachesNegativeCycle(const EdgeWeightedDigraph& G, int s) {
-    std::vector<double> dist(G.getV(), 0);
-    std::vector<bool> reached(G.getV(), false);
-    reached[s] = true;
-    for (int round = 0; round <= G.getV(); ++round) {
-        bool changed = false;
-        for (const DirectedEdge& e : G.edges()) {
-            if (reached[e.from()] && (!reached[e.to()] || dist[e.from()] + e.weight() < dist[e.to()])) {
-                reached[e.to()] = true;
-                dist[e.to()] = dist[e.from()] + e.weight();
-                changed = true;
-            }
-        }
-        if (!changed) return false;
-    }
-    return true;
+    std::vector<double> dist;
+    return !bellmanFord(G, s, dist);
 }
 
 bool wholeModerateWeights(const EdgeWeightedDigraph& G) {
@@ -125,7 +105,7 @@ void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
     PrintGrapf(G);
     print_digraph(D);
     for (const int s : starts) {
-        const bool inside = 0 <= s && s < V;
+        const bool inside = isVertexIn(s, V);
         const bool dfsConnected = Graphsearch::DFS(G, s, marked, edgeTo);
         const std::vector<bool> dfsMarked = marked;
         const bool bfsConnected = Graphsearch::BFS(G, s, marked, edgeTo);
@@ -159,13 +139,12 @@ void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/kantenwerk-fuzz-" + std::to_string(getpid()) + ".txt";
     static NullBuffer null;
     static std::streambuf* const stdoutBuffer = std::cout.rdbuf(&null);
     static_cast<void>(stdoutBuffer);
 
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const TempGraphFile file(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string& path = file.path();
     try {
         if (readGraphFile(path).vertexCount > maxReadVertices) return 0;
     } catch (const std::runtime_error&) {

@@ -1,21 +1,89 @@
 #!/usr/bin/env bash
-# Every algorithm on a path of VERTICES vertices (default 1,000,000), loaded
-# as a graph file: the searches must complete with the whole path in their
-# visiting order, without overflowing the stack, and the spanning trees and
-# the shortest path must come out whole, in time linear in the graph.
+# Every menu command on a path of VERTICES vertices (default 1,000,000),
+# loaded as a graph file, one command after another in one session, each
+# within its own time budget: the searches must complete with the whole path
+# in their visiting order, without overflowing the stack, and the spanning
+# trees and the shortest path must come out whole, in time linear in the
+# graph. A step that is quadratic on a path blows its budget by far.
 #
-#   deep_path.sh PROGRAM [VERTICES]
+#   deep_path.sh PROGRAM [VERTICES [SLOWDOWN]]
+#
+# SLOWDOWN (default 1) multiplies every budget, for sanitizer builds.
 set -euo pipefail
 
 program=$1
 n=${2:-1000000}
+slowdown=${3:-1}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Budgets in seconds on a million vertices, about four times what each step
+# took on a two-core machine (start 10 s with its self-check reading the file
+# 22 times, load 0.6 s, every command about 3 s), so that only a change of
+# growth rate fails: a quadratic step needs minutes here.
+# The steps, their input and their budget:
+steps=(
+  'start:|40'
+  'load:1 1|5'
+  'dfs:2 0|12'
+  'bfs:3 0|12'
+  'prim:4 0|12'
+  'kruskal:5|12'
+  "dijkstra:6 0 $((n - 1))|15"
+  'print:7|10'
+)
+total=0
+for step in "${steps[@]}"; do total=$((total + ${step##*|} * slowdown)); done
 
 awk -v n="$n" 'BEGIN { print n; print n - 1; for (i = 0; i < n - 1; i++) print i, i + 1, 1 }' >"$work/graph1.txt"
-printf '1 1\n2 0\n3 0\n4 0\n5\n6 0 %d\n10\n' $((n - 1)) >"$work/input"
+mkfifo "$work/input"
+(cd "$work" && exec timeout "$total" "$program" <input >stdout 2>stderr) &
+pid=$!
+exec 3>"$work/input"
+
+prompt=$'10) Programm beenden\n? > '
+# Waits until the program has printed more than `before` bytes and ends on
+# the menu prompt again, or fails after `budget` seconds.
+await_menu() {
+  local name=$1 before=$2 budget=$3 start=$EPOCHREALTIME elapsed size
+  while true; do
+    size=$(stat -c %s "$work/stdout" 2>/dev/null || echo 0)
+    if ((size > before)) && [[ $(tail -c ${#prompt} "$work/stdout") == "$prompt" ]]; then break; fi
+    elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+    if ((elapsed > budget * 1000)); then
+      echo "$name took more than its budget of ${budget} s"
+      exit 1
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "$name: the program ended early"
+      head -c 3000 "$work/stderr"
+      exit 1
+    fi
+    sleep 0.02
+  done
+  elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }')
+  echo "$name: ${elapsed} s (budget ${budget} s)"
+}
+
+for step in "${steps[@]}"; do
+  name=${step%%:*}
+  rest=${step#*:}
+  input=${rest%|*}
+  budget=$((${rest##*|} * slowdown))
+  before=$(stat -c %s "$work/stdout" 2>/dev/null || echo 0)
+  [[ -n $input ]] && echo "$input" >&3
+  await_menu "$name" "$before" "$budget"
+done
+echo 10 >&3
+exec 3>&-
 status=0
-(cd "$work" && timeout 600 "$program" <input >stdout 2>stderr) || status=$?
+wait "$pid" || status=$?
+pid=
 if [[ $status -ne 0 || -s $work/stderr ]]; then
   echo "exit status $status"
   head -c 3000 "$work/stderr"
@@ -35,4 +103,5 @@ last=$(grep -c -x "$((n - 1)) -> $((n - 2))" "$work/stdout" || true)
 weights=$(grep -c -x "Gewicht: $((n - 1))" "$work/stdout" || true)
 [[ $weights -eq 2 ]] || { echo "expected both spanning trees to weigh $((n - 1)), found $weights"; failed=1; }
 grep -q -x "Kosten: $((n - 1))" "$work/stdout" || { echo "shortest path cost missing"; failed=1; }
+grep -q -x "$((n - 1)) -> $((n - 2))\[1\]" "$work/stdout" || { echo "adjacency list of the last vertex missing"; failed=1; }
 exit $failed
