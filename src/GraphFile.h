@@ -12,8 +12,8 @@ struct FileEdge {
     double weight;
 };
 
-// What a graph file holds. A file that cannot be opened, or that does not
-// start with a vertex count, reads as 0 vertices and 0 declared edges.
+// What a graph file holds. A file that cannot be opened, or that holds no
+// token at all, reads as 0 vertices and 0 declared edges.
 struct GraphFile {
     int vertexCount = 0;
     int declaredEdges = 0;
@@ -23,8 +23,16 @@ struct GraphFile {
 // Vertex counts above this are refused so that a typo cannot exhaust memory.
 constexpr int maxVertexCount = 10000000;
 
-// Reads `filename`. Throws std::runtime_error with "Negative vertex count!"
-// or "Too many vertices!" for a count outside 0..maxVertexCount.
+// Reads `filename`, skipping a UTF-8 byte order mark at its start. The two
+// counts must be whole numbers (WholeNumber.h); then the triples are read up
+// to the first token that is not a number of the expected kind. Throws
+// std::runtime_error with, in the order checked:
+//   "Vertex count is not a whole number!"
+//   "Negative vertex count!", "Too many vertices!" (above maxVertexCount)
+//   "Edge count is not a whole number!"
+//   "Missing edges!" for an edge count outside int range, which no file
+//   can match.
+// A file that ends after its vertex count holds isolated vertices.
 GraphFile readGraphFile(const std::string& filename);
 
 // Throws std::runtime_error("Missing edges!") unless the counts agree.

@@ -5,7 +5,6 @@
 // commands, which change both views together.
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,7 +12,6 @@
 #include <queue>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "VertexRange.h"
+#include "WholeNumber.h"
 
 // Depth-first and breadth-first search from one start vertex. Both print the
 // visiting order while they run, leave marked[x] (reached) and edgeTo[x]
@@ -114,29 +113,30 @@ namespace {
 // Standard input ended while the console waited for a number.
 struct InputEnded {};
 
-// A whole decimal number in int range, with an optional sign, and nothing else.
-std::optional<int> parseWholeNumber(const std::string& token) {
-    const bool hasSign = !token.empty() && (token[0] == '+' || token[0] == '-');
-    const auto digits = token.begin() + (hasSign ? 1 : 0);
-    if (digits == token.end() || !std::all_of(digits, token.end(), [](char c) { return '0' <= c && c <= '9'; })) {
-        return std::nullopt;
+// The token with control bytes in caret notation (ESC as ^[, DEL as ^?), as
+// cat -v shows them, so that a stray arrow key cannot move the cursor.
+std::string printable(const std::string& token) {
+    std::string text;
+    for (const char c : token) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += '^';
+            text += static_cast<char>(byte ^ 0x40);
+        } else {
+            text += c;
+        }
     }
-    // from_chars takes a minus sign but no plus sign.
-    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-    int number = 0;
-    const auto result = std::from_chars(first, token.data() + token.size(), number);
-    if (result.ec != std::errc()) return std::nullopt;
-    return number;
+    return text;
 }
 
-// Shows `prompt` and reads one number; anything else is named and the prompt
-// repeated. Throws InputEnded at the end of input.
+// Shows `prompt` and reads one whole number in int range; anything else is
+// named and the prompt repeated. Throws InputEnded at the end of input.
 int ask(const std::string& prompt) {
     std::cout << prompt << std::flush;
     std::string token;
     while (std::cin >> token) {
-        if (const std::optional<int> number = parseWholeNumber(token)) return *number;
-        std::cout << token << " ist keine ganze Zahl" << std::endl << prompt << std::flush;
+        if (const std::optional<int> number = wholeNumberAsInt(token)) return *number;
+        std::cout << printable(token) << " ist keine ganze Zahl" << std::endl << prompt << std::flush;
     }
     throw InputEnded{};
 }

@@ -31,24 +31,54 @@ TEST_CASE("Both graphs read a graph file alike or fail with the same error") {
         const char* error;  // empty when the file reads
     };
     const Row rows[] = {
+        // Counts and triples as written.
         {"", 0, 0, ""},
-        {"x 2 0 1 4", 0, 0, ""},
+        {" \n\t \n", 0, 0, ""},
         {"5", 5, 0, ""},
-        {"5 x", 5, 0, ""},
+        {"+3 +0", 3, 0, ""},
+        {"007 0", 7, 0, ""},
+        {"-0 0", 0, 0, ""},
         {"3\n2\n0 1 7\n2 1 5\n", 3, 2, ""},
+        {"\xEF\xBB\xBF"
+         "3\n2\n0 1 7\n2 1 5\n",
+         3, 2, ""},
+        {"\xEF\xBB\xBF", 0, 0, ""},
         {"3\t2 0 1 7 2\n1\n5", 3, 2, ""},
         {"3 1 0 1 2.5 1 2", 3, 1, ""},
         {"2 1 1 1 3", 2, 1, ""},
-        {"99999999999 0", 0, 0, ""},
+        {"2 1 0 1 -4", 2, 1, ""},
+        // The vertex count.
+        {"x 2 0 1 4", 0, 0, "Vertex count is not a whole number!"},
+        {"abc", 0, 0, "Vertex count is not a whole number!"},
+        {"# Beispielgraph\n3\n1\n0 1 1\n", 0, 0, "Vertex count is not a whole number!"},
+        {"Knoten: 4\n1\n0 1 1\n", 0, 0, "Vertex count is not a whole number!"},
+        {"4,\n2,\n0,1,1\n", 0, 0, "Vertex count is not a whole number!"},
+        {"7.0 0", 0, 0, "Vertex count is not a whole number!"},
+        {"7x 0", 0, 0, "Vertex count is not a whole number!"},
+        {"\xEF\xBB 3 0", 0, 0, "Vertex count is not a whole number!"},
+        {"-1 0", 0, 0, "Negative vertex count!"},
+        {"-99999999999999999999 0", 0, 0, "Negative vertex count!"},
+        {"10000001 0", 0, 0, "Too many vertices!"},
+        {"99999999999 0", 0, 0, "Too many vertices!"},
+        {"+00000000000000000000099999999999999", 0, 0, "Too many vertices!"},
+        // The edge count.
+        {"5 x", 0, 0, "Edge count is not a whole number!"},
+        {"4\n2,\n0 1 1\n1 2 1\n", 0, 0, "Edge count is not a whole number!"},
+        {"3 2x 0 1 1 1 2 1", 0, 0, "Edge count is not a whole number!"},
+        {"3 2.0 0 1 1 1 2 1", 0, 0, "Edge count is not a whole number!"},
+        {"1 99999999999 0 0 1", 0, 0, "Missing edges!"},
+        {"1 -2147483649", 0, 0, "Missing edges!"},
+        {"1 99999999999 0 5 1", 0, 0, "Missing edges!"},  // before any triple is looked at
+        // The triples.
         {"2 1 0 1 4 1 0 6", 0, 0, "Missing edges!"},
         {"2 2 0 1 4", 0, 0, "Missing edges!"},
         {"3 2 0 1 x 1 2 4", 0, 0, "Missing edges!"},
+        {"4 1 0,1,1", 0, 0, "Missing edges!"},
         {"2 1 0 1 1e999", 0, 0, "Missing edges!"},
+        {"2 -1", 0, 0, "Missing edges!"},
         {"2 1 0 2 4", 0, 0, "Vertex is out of bounds!"},
         {"2 1 -1 0 4", 0, 0, "Vertex is out of bounds!"},
         {"0 1 0 0 1", 0, 0, "Vertex is out of bounds!"},
-        {"-1 0", 0, 0, "Negative vertex count!"},
-        {"10000001 0", 0, 0, "Too many vertices!"},
     };
     for (const Row& row : rows) {
         INFO("file: " << row.content);

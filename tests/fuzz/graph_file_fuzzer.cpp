@@ -157,8 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<EdgeWeightedDigraph> D = readOrError<EdgeWeightedDigraph>(path, directedError);
     require(undirectedError == directedError, "both graphs fail alike");
     if (!G) {
-        static const std::set<std::string> readerErrors{"Missing edges!", "Vertex is out of bounds!",
-                                                        "Negative vertex count!", "Too many vertices!"};
+        static const std::set<std::string> readerErrors{"Missing edges!",
+                                                        "Vertex is out of bounds!",
+                                                        "Negative vertex count!",
+                                                        "Too many vertices!",
+                                                        "Vertex count is not a whole number!",
+                                                        "Edge count is not a whole number!"};
         require(readerErrors.count(undirectedError) == 1, "only the reader's errors");
         return 0;
     }
