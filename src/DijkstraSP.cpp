@@ -1,76 +1,220 @@
 #include "DijkstraSP.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
 
+#include "PriorityQueue.h"
 #include "VertexRange.h"
 
 namespace {
 
 constexpr double unreachable = std::numeric_limits<double>::max();
+const DirectedEdge noEdge(-1, -1, 0.0);
+
+bool isEdge(const DirectedEdge& e) { return e.from() >= 0; }
+
+// Whether an edge of negative weight can be reached from s.
+bool reachesNegativeEdge(const EdgeWeightedDigraph& G, int s) {
+    std::vector<bool> reached(G.getV(), false);
+    std::vector<int> stack{s};
+    reached[s] = true;
+    while (!stack.empty()) {
+        const int v = stack.back();
+        stack.pop_back();
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            if (e.weight() < 0) return true;
+            if (!reached[e.to()]) {
+                reached[e.to()] = true;
+                stack.push_back(e.to());
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the tree edges close a cycle. Each vertex has at most one tree
+// edge entering it, so walking back along from() ends at a vertex without
+// one, at a walk checked before, or in a cycle of this walk. Time V.
+bool treeHasCycle(const std::vector<DirectedEdge>& edgeTo) {
+    enum class State { unseen, onWalk, done };
+    std::vector<State> state(edgeTo.size(), State::unseen);
+    std::vector<int> walk;
+    for (int start = 0; start < static_cast<int>(edgeTo.size()); ++start) {
+        walk.clear();
+        for (int x = start; state[x] != State::done;) {
+            if (state[x] == State::onWalk) return true;
+            state[x] = State::onWalk;
+            walk.push_back(x);
+            if (!isEdge(edgeTo[x])) break;
+            x = edgeTo[x].from();
+        }
+        for (const int x : walk) state[x] = State::done;
+    }
+    return false;
+}
+
+struct Search {
+    std::vector<double> dist;
+    std::vector<DirectedEdge> edgeTo;
+    bool negativeCycle = false;
+};
+
+// The keyed-queue search that defines the result. Gives up and returns
+// false after maxRelaxations successful relaxations without an end.
+bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxations, Search& search) {
+    const int V = G.getV();
+    search.dist.assign(V, unreachable);
+    search.edgeTo.assign(V, noEdge);
+    search.negativeCycle = false;
+    Utils::PriorityQueue<int> pq;
+    long long relaxations = 0;
+    int sinceCycleCheck = 0;
+    search.dist[s] = 0.0;
+    pq.push(s, 0.0);
+    while (!pq.empty()) {
+        if (relaxations >= maxRelaxations) return false;
+        const int v = pq.top().value;
+        pq.pop();
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            const int w = e.to();
+            if (!(search.dist[w] > search.dist[v] + e.weight())) continue;
+            search.dist[w] = search.dist[v] + e.weight();
+            search.edgeTo[w] = e;
+            if (pq.contains(w)) {
+                pq.change(w, search.dist[w]);
+            } else {
+                pq.push(w, search.dist[w]);
+            }
+            ++relaxations;
+            // The check costs time V, so running it once per V relaxations
+            // adds a constant per relaxation.
+            if (++sinceCycleCheck == V) {
+                sinceCycleCheck = 0;
+                if (treeHasCycle(search.edgeTo)) {
+                    search.negativeCycle = true;
+                    return true;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Bellman-Ford in rounds, each relaxing the edges of the vertices improved in
+// the round before. Without a reachable negative cycle it ends within V - 1
+// rounds; a vertex still improved in round V proves one. Time V * E.
+void bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search) {
+    const int V = G.getV();
+    search.dist.assign(V, unreachable);
+    search.edgeTo.assign(V, noEdge);
+    search.negativeCycle = false;
+    std::vector<bool> improved(V, false);  // queued for the next round
+    std::vector<int> round{s};
+    std::vector<int> next;
+    search.dist[s] = 0.0;
+    for (int rounds = 0; !round.empty(); ++rounds) {
+        if (rounds == V) {
+            search.negativeCycle = true;
+            return;
+        }
+        next.clear();
+        for (const int v : round) improved[v] = false;
+        for (const int v : round) {
+            for (const DirectedEdge& e : G.adjacent(v)) {
+                const int w = e.to();
+                if (!(search.dist[w] > search.dist[v] + e.weight())) continue;
+                search.dist[w] = search.dist[v] + e.weight();
+                search.edgeTo[w] = e;
+                if (!improved[w]) {
+                    improved[w] = true;
+                    next.push_back(w);
+                }
+            }
+        }
+        std::swap(round, next);
+    }
+}
+
+// Distances by a binary heap with lazy deletion, for graphs whose reachable
+// edges are all non-negative. Time E log V. The relaxation test is the
+// keyed-queue search's, so the distances are the same to the last bit.
+std::vector<double> heapDistances(const EdgeWeightedDigraph& G, int s) {
+    using Entry = std::pair<double, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> pq;
+    std::vector<double> dist(G.getV(), unreachable);
+    std::vector<bool> done(G.getV(), false);
+    dist[s] = 0.0;
+    pq.push({0.0, s});
+    while (!pq.empty()) {
+        const int v = pq.top().second;
+        pq.pop();
+        if (done[v]) continue;  // an older entry of a vertex taken out already
+        done[v] = true;
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            const int w = e.to();
+            if (dist[w] > dist[v] + e.weight()) {
+                dist[w] = dist[v] + e.weight();
+                pq.push({dist[w], w});
+            }
+        }
+    }
+    return dist;
+}
 
 }  // namespace
 
 DijkstraSP::DijkstraSP() = default;
 
-DijkstraSP::DijkstraSP(EdgeWeightedDigraph G, int s) : distToVect(G.getV(), unreachable) {
+DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
+    : distToVect(G.getV(), unreachable), edgeTo(G.getV(), noEdge), tied(G.getV(), false) {
     if (!isVertexIn(s, G.getV())) return;
+    source = s;
 
-    distToVect[s] = 0.0;
-    pq.push(s, 0.0);
-    while (!pq.empty() && !negativeCycle) {
-        const int v = pq.top().value;
-        pq.pop();
-        relax(G, v);
+    if (reachesNegativeEdge(G, s)) {
+        Search search;
+        const long long bound = static_cast<long long>(G.getV()) * G.getE();
+        if (!keyedQueueSearch(G, s, bound, search)) bellmanFord(G, s, search);
+        distToVect = std::move(search.dist);
+        edgeTo = std::move(search.edgeTo);
+        // In exact arithmetic a finished search leaves a tree; rounding could
+        // in principle leave a cycle, and pathTo must never walk one.
+        negativeCycle = search.negativeCycle || treeHasCycle(edgeTo);
+        return;
     }
-    // In exact arithmetic a finished search leaves a tree; rounding could in
-    // principle leave a cycle, and pathTo must never walk one.
-    if (!negativeCycle) negativeCycle = treeHasCycle();
-}
 
-void DijkstraSP::relax(const EdgeWeightedDigraph& G, int v) {
-    for (const DirectedEdge& e : G[v]) {
-        const int w = e.to();
-        if (distToVect[w] > distToVect[v] + e.weight()) {
-            distToVect[w] = distToVect[v] + e.weight();
-            edgeTo[w] = e;
-            if (pq.contains(w)) {
-                pq.change(w, distToVect[w]);
-            } else {
-                pq.push(w, distToVect[w]);
-            }
-            // The check costs V log V, so running it once per V relaxations
-            // adds log V per relaxation.
-            if (++relaxations == G.getV()) {
-                relaxations = 0;
-                if (treeHasCycle()) {
-                    negativeCycle = true;
-                    return;
-                }
+    distToVect = heapDistances(G, s);
+    // The tree edge into x: of its tight edges, the one from the closest
+    // source, and of those the first in that source's list. The source and
+    // loop edges never make a vertex strictly closer.
+    bool anyTied = false;
+    for (int v = 0; v < G.getV(); ++v) {
+        if (distToVect[v] == unreachable) continue;
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            const int x = e.to();
+            if (x == v || x == s || distToVect[x] == unreachable) continue;
+            if (distToVect[v] + e.weight() != distToVect[x]) continue;
+            if (!isEdge(edgeTo[x]) || distToVect[v] < distToVect[edgeTo[x].from()]) {
+                edgeTo[x] = e;
+                tied[x] = false;
+            } else if (distToVect[v] == distToVect[edgeTo[x].from()] && v != edgeTo[x].from()) {
+                tied[x] = true;
+                anyTied = true;
             }
         }
     }
+    if (anyTied) graphForTies = G;
 }
 
-bool DijkstraSP::treeHasCycle() const {
-    // Each vertex has at most one tree edge entering it, so walking back along
-    // from() ends at a vertex without one, at a walk checked before, or in a
-    // cycle of this walk.
-    enum class State { unseen, onWalk, done };
-    std::vector<State> state(distToVect.size(), State::unseen);
-    for (const auto& entry : edgeTo) {
-        std::vector<int> walk;
-        for (int x = entry.first; state[x] != State::done;) {
-            if (state[x] == State::onWalk) return true;
-            state[x] = State::onWalk;
-            walk.push_back(x);
-            const auto parent = edgeTo.find(x);
-            if (parent == edgeTo.end()) break;
-            x = parent->second.from();
-        }
-        for (int x : walk) state[x] = State::done;
+const std::vector<DirectedEdge>& DijkstraSP::keyedQueueTree() const {
+    if (!tieTree) {
+        Search search;
+        keyedQueueSearch(*graphForTies, source, std::numeric_limits<long long>::max(), search);
+        tieTree = std::move(search.edgeTo);
     }
-    return false;
+    return *tieTree;
 }
 
 double DijkstraSP::distTo(int v) const {
@@ -84,10 +228,16 @@ bool DijkstraSP::hasNegativeCycle() const { return negativeCycle; }
 
 std::vector<DirectedEdge> DijkstraSP::pathTo(int v) const {
     std::vector<DirectedEdge> path;
-    if (negativeCycle) return path;
-    for (auto entry = edgeTo.find(v); entry != edgeTo.end(); entry = edgeTo.find(entry->second.from())) {
-        path.push_back(entry->second);
+    if (negativeCycle || !isVertexIn(v, static_cast<int>(edgeTo.size()))) return path;
+    // A tie on the way back hands the whole path to the keyed-queue tree.
+    const std::vector<DirectedEdge>* tree = &edgeTo;
+    for (int x = v; isEdge(edgeTo[x]); x = edgeTo[x].from()) {
+        if (tied[x]) {
+            tree = &keyedQueueTree();
+            break;
+        }
     }
+    for (int x = v; isEdge((*tree)[x]); x = (*tree)[x].from()) path.push_back((*tree)[x]);
     std::reverse(path.begin(), path.end());
     return path;
 }

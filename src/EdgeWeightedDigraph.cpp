@@ -5,24 +5,11 @@
 #include "GraphFile.h"
 #include "VertexRange.h"
 
-DirectedEdge::DirectedEdge() = default;
-
-DirectedEdge::DirectedEdge(int from, int to, double weight) : _from(from), _to(to), _weight(weight) {}
-
-double DirectedEdge::weight() const { return _weight; }
-
-int DirectedEdge::from() const { return _from; }
-
-int DirectedEdge::to() const { return _to; }
-
-bool operator==(const DirectedEdge& lhs, const DirectedEdge& rhs) { return lhs.weight() == rhs.weight(); }
-
 EdgeWeightedDigraph::EdgeWeightedDigraph(int vertexCount) : V(vertexCount), E(0), adj(vertexCount) {}
 
-EdgeWeightedDigraph::EdgeWeightedDigraph(std::string filename) : V(0), E(0) {
-    const GraphFile file = readGraphFile(filename);
-    V = file.vertexCount;
-    adj.resize(V);
+EdgeWeightedDigraph::EdgeWeightedDigraph(std::string filename) : EdgeWeightedDigraph(readGraphFile(filename)) {}
+
+EdgeWeightedDigraph::EdgeWeightedDigraph(const GraphFile& file) : V(file.vertexCount), E(0), adj(file.vertexCount) {
     for (const FileEdge& edge : file.edges) add(DirectedEdge(edge.v, edge.w, edge.weight));
     checkEdgeCount(E, file.declaredEdges);
 }

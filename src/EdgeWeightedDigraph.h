@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "GraphFile.h"
+
 // A directed weighted edge. Equality looks at the weight alone.
 class DirectedEdge {
 public:
-    DirectedEdge();
-    DirectedEdge(int from, int to, double weight);
+    DirectedEdge() = default;
+    DirectedEdge(int from, int to, double weight) : _from(from), _to(to), _weight(weight) {}
 
-    double weight() const;
-    int from() const;
-    int to() const;
+    double weight() const { return _weight; }
+    int from() const { return _from; }
+    int to() const { return _to; }
 
 private:
     int _from = 0;         // source; may equal _to (a loop edge)
@@ -23,13 +25,15 @@ private:
     double _weight = 0.0;  // any value, zero and negative included
 };
 
-bool operator==(const DirectedEdge& lhs, const DirectedEdge& rhs);
+inline bool operator==(const DirectedEdge& lhs, const DirectedEdge& rhs) { return lhs.weight() == rhs.weight(); }
 
 class EdgeWeightedDigraph {
 public:
     explicit EdgeWeightedDigraph(int vertexCount);
     // Reads a graph file; fails like EdgeWeightedGraph's file constructor.
     explicit EdgeWeightedDigraph(std::string filename);
+    // The graph of a file already read; fails like the file constructor.
+    explicit EdgeWeightedDigraph(const GraphFile& file);
 
     // Appends e to the list of its source; throws std::runtime_error
     // ("Vertex is out of bounds!") and stores nothing for a bad end.
@@ -39,6 +43,9 @@ public:
     int getE() const;
     std::vector<DirectedEdge> getAdj(int v) const;
     std::vector<std::vector<DirectedEdge>> getAdj() const;
+    // The list of v itself, for algorithms that only read it. Precondition:
+    // v is a vertex of the graph.
+    const std::vector<DirectedEdge>& adjacent(int v) const { return adj.at(v); }
     // Every edge, grouped by source in ascending order.
     std::vector<DirectedEdge> edges() const;
     const std::vector<DirectedEdge> operator[](int from) const;

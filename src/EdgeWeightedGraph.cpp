@@ -6,31 +6,11 @@
 #include "GraphFile.h"
 #include "VertexRange.h"
 
-Edge::Edge(int either, int other, double weight) : _either(either), _other(other), _weight(weight) {}
-
-double Edge::weight() const { return _weight; }
-
-int Edge::either() const { return _either; }
-
-int Edge::other(int vertex) const {
-    // _either first, so a loop edge answers its own vertex.
-    if (vertex == _either) return _other;
-    if (vertex == _other) return _either;
-    throw std::invalid_argument("Illegal endpoint");
-}
-
-bool operator==(const Edge& lhs, const Edge& rhs) { return lhs.weight() == rhs.weight(); }
-
-bool operator<(const Edge& lhs, const Edge& rhs) { return lhs.weight() < rhs.weight(); }
-
-bool operator>(const Edge& lhs, const Edge& rhs) { return rhs < lhs; }
-
 EdgeWeightedGraph::EdgeWeightedGraph(int vertexCount) : V(vertexCount), E(0), adj(vertexCount) {}
 
-EdgeWeightedGraph::EdgeWeightedGraph(std::string filename) : V(0), E(0) {
-    const GraphFile file = readGraphFile(filename);
-    V = file.vertexCount;
-    adj.resize(V);
+EdgeWeightedGraph::EdgeWeightedGraph(std::string filename) : EdgeWeightedGraph(readGraphFile(filename)) {}
+
+EdgeWeightedGraph::EdgeWeightedGraph(const GraphFile& file) : V(file.vertexCount), E(0), adj(file.vertexCount) {
     for (const FileEdge& edge : file.edges) add(Edge(edge.v, edge.w, edge.weight));
     checkEdgeCount(E, file.declaredEdges);
 }

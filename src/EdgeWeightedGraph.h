@@ -6,20 +6,30 @@
 
 #include <functional>
 #include <queue>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "GraphFile.h"
+
 // An undirected weighted edge. Endpoints are unordered: either() is simply
-// the one named first. Equality and order look at the weight alone.
+// the one named first. Equality and order look at the weight alone. The
+// members are inline because the spanning-tree queues compare edges in
+// their innermost loops.
 class Edge {
 public:
-    Edge(int either, int other, double weight);
+    Edge(int either, int other, double weight) : _either(either), _other(other), _weight(weight) {}
 
-    double weight() const;
-    int either() const;
+    double weight() const { return _weight; }
+    int either() const { return _either; }
     // The endpoint opposite `vertex`; throws std::invalid_argument
-    // ("Illegal endpoint") when `vertex` is no endpoint.
-    int other(int vertex) const;
+    // ("Illegal endpoint") when `vertex` is no endpoint. _either is tested
+    // first, so a loop edge answers its own vertex.
+    int other(int vertex) const {
+        if (vertex == _either) return _other;
+        if (vertex == _other) return _either;
+        throw std::invalid_argument("Illegal endpoint");
+    }
 
 private:
     int _either;     // first endpoint as given
@@ -27,9 +37,9 @@ private:
     double _weight;  // any value, zero and negative included
 };
 
-bool operator==(const Edge& lhs, const Edge& rhs);
-bool operator<(const Edge& lhs, const Edge& rhs);
-bool operator>(const Edge& lhs, const Edge& rhs);
+inline bool operator==(const Edge& lhs, const Edge& rhs) { return lhs.weight() == rhs.weight(); }
+inline bool operator<(const Edge& lhs, const Edge& rhs) { return lhs.weight() < rhs.weight(); }
+inline bool operator>(const Edge& lhs, const Edge& rhs) { return rhs < lhs; }
 
 // Min-queue on weight alone; among equal weights the heap decides.
 using EdgePriorityQueue = std::priority_queue<Edge, std::vector<Edge>, std::greater<Edge>>;
@@ -41,6 +51,8 @@ public:
     // "Missing edges!", "Vertex is out of bounds!" or one of the errors of
     // readGraphFile.
     explicit EdgeWeightedGraph(std::string filename);
+    // The graph of a file already read; fails like the file constructor.
+    explicit EdgeWeightedGraph(const GraphFile& file);
     EdgeWeightedGraph(int vertexCount, std::vector<Edge> edgeList);
 
     // Appends e to the lists of both endpoints; throws std::runtime_error
@@ -51,6 +63,9 @@ public:
     int getE() const;
     std::vector<Edge> getAdj(int v) const;
     std::vector<std::vector<Edge>> getAdj() const;
+    // The list of v itself, for algorithms that only read it. Precondition:
+    // v is a vertex of the graph.
+    const std::vector<Edge>& adjacent(int v) const { return adj.at(v); }
     // Every edge once, taken from the list of its smaller endpoint.
     std::vector<Edge> edges() const;
     // Removes the first edge joining e's endpoints, whatever its weight.

@@ -1,8 +1,9 @@
 // The self-check that runs at every start: the graph model and every
 // algorithm against fixed figures of graph1.txt, graph2.txt and graph3.txt
-// in the working directory. Sections that index into a graph first require
-// its vertex count, so that missing or different files fail cleanly instead
-// of reading outside the graph (or searching a huge one from every vertex).
+// in the working directory. Sections that index into a graph or search it
+// first require its vertex count, so that missing or different files fail
+// cleanly and fast instead of reading outside the graph or searching a huge
+// one.
 
 #include <algorithm>
 #include <catch2/catch.hpp>
@@ -281,6 +282,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim ersten Graph - 0 nach 6 (graph1.txt)") {
         start = 0;
         target = 6;
+        REQUIRE(G1_directed.getV() == 7);
         DijkstraSP dsp(G1_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 22.0);
@@ -292,6 +294,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim ersten Graph - 2 nach 6 (graph1.txt)") {
         start = 2;
         target = 6;
+        REQUIRE(G1_directed.getV() == 7);
         DijkstraSP dsp(G1_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 14.0);
@@ -302,6 +305,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim zweiten Graph - 0 nach 6 (graph2.txt)") {
         start = 0;
         target = 6;
+        REQUIRE(G2_directed.getV() == 20);
         DijkstraSP dsp(G2_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 91.0);
@@ -313,6 +317,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim zweiten Graph - 3 nach 9 (graph2.txt)") {
         start = 3;
         target = 9;
+        REQUIRE(G2_directed.getV() == 20);
         DijkstraSP dsp(G2_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 122.0);
@@ -325,6 +330,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim dritten Graph - 0 nach 4 (graph3.txt)") {
         start = 0;
         target = 4;
+        REQUIRE(G3_directed.getV() == 20);
         DijkstraSP dsp(G3_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 47.0);
@@ -334,6 +340,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim dritten Graph - 1 nach 16 (graph3.txt)") {
         start = 1;
         target = 16;
+        REQUIRE(G3_directed.getV() == 20);
         DijkstraSP dsp(G3_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 35.0);
@@ -344,6 +351,7 @@ TEST_CASE("Graph Test: Dijkstra", "") {
     SECTION("Dijkstra beim dritten Graph - 3 nach 7 (graph3.txt)") {
         start = 3;
         target = 7;
+        REQUIRE(G3_directed.getV() == 20);
         DijkstraSP dsp(G3_directed, start);
         std::vector<DirectedEdge> path = dsp.pathTo(target);
         REQUIRE(dsp.distTo(target) == 42.0);

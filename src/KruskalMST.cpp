@@ -1,37 +1,36 @@
 #include "KruskalMST.h"
 
+#include <numeric>
 #include <utility>
 
-KruskalMST::KruskalMST(EdgeWeightedGraph G) {
-    const int V = G.getV();
-    treeID.resize(V);
+KruskalMST::KruskalMST(const EdgeWeightedGraph& G) : parent(G.getV()), treeSize(G.getV(), 1) {
+    std::iota(parent.begin(), parent.end(), 0);
 
+    // One push at a time: building the heap in one step would order equal
+    // weights differently and so accept other edges among equally light ones.
     EdgePriorityQueue pq;
-    const std::vector<Edge> e = G.edges();
-    for (const Edge& edge : e) pq.push(edge);
-
-    // members[label]: the vertices that carry it. Relabelling the smaller of
-    // two joined trees moves each vertex at most log V times.
-    std::vector<std::vector<int>> members(V);
-    for (int i = 0; i < V; ++i) {
-        treeID[i] = i;
-        members[i] = {i};
-    }
+    for (const Edge& edge : G.edges()) pq.push(edge);
 
     while (!pq.empty()) {
         const Edge edge = pq.top();
         pq.pop();
         const int v = edge.either();
-        const int w = edge.other(v);
-        if (treeID[v] == treeID[w]) continue;  // would close a cycle
+        int a = root(v);
+        int b = root(edge.other(v));
+        if (a == b) continue;  // would close a cycle
         mst.push_back(edge);
-        int kept = treeID[v];
-        int merged = treeID[w];
-        if (members[kept].size() < members[merged].size()) std::swap(kept, merged);
-        for (const int x : members[merged]) treeID[x] = kept;
-        members[kept].insert(members[kept].end(), members[merged].begin(), members[merged].end());
-        std::vector<int>().swap(members[merged]);
+        if (treeSize[a] < treeSize[b]) std::swap(a, b);
+        parent[b] = a;
+        treeSize[a] += treeSize[b];
     }
+}
+
+int KruskalMST::root(int v) {
+    while (parent[v] != v) {
+        parent[v] = parent[parent[v]];
+        v = parent[v];
+    }
+    return v;
 }
 
 std::vector<Edge> KruskalMST::edges() const { return mst; }

@@ -2,7 +2,7 @@
 
 #include "VertexRange.h"
 
-PrimMST::PrimMST(EdgeWeightedGraph G, int s) {
+PrimMST::PrimMST(const EdgeWeightedGraph& G, int s) {
     marked.resize(G.getV(), false);
     if (!isVertexIn(s, G.getV())) return;
 
@@ -21,8 +21,7 @@ PrimMST::PrimMST(EdgeWeightedGraph G, int s) {
 
 void PrimMST::visit(const EdgeWeightedGraph& G, int v) {
     marked[v] = true;
-    const std::vector<Edge> Tedges = G[v];
-    for (const Edge& e : Tedges) {
+    for (const Edge& e : G.adjacent(v)) {
         if (!marked[e.other(v)]) pq.push(e);
     }
 }

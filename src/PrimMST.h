@@ -12,7 +12,7 @@
 
 class PrimMST {
 public:
-    PrimMST(EdgeWeightedGraph G, int s);
+    PrimMST(const EdgeWeightedGraph& G, int s);
 
     // Adds v to the tree and queues its edges to vertices outside it.
     void visit(const EdgeWeightedGraph& G, int v);

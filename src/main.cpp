@@ -1,13 +1,15 @@
 // kantenwerk: a console for classic algorithms on small edge-weighted graphs.
 // At every start it runs its self-check, then a numbered menu loads a graph
 // file into an undirected and a directed view and runs the algorithms on
-// them. Every command works on copies of the views, except the two edit
-// commands, which change both views together.
+// them. Only the two edit commands change the views, always both together;
+// every other command only reads them. Output is not flushed per line: a
+// prompt flushes standard output before the program waits for input, and
+// the end of the program flushes the rest.
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <queue>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+#include "GraphFile.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "VertexRange.h"
@@ -51,26 +54,26 @@ bool allMarked(const std::vector<bool>& marked) {
 void DFS_recursive(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
     struct Frame {
         int vertex;
-        std::vector<Edge> edges;  // the vertex's list, copied once per visit
-        std::size_t next;         // position in `edges` to look at next
+        std::size_t next;  // position in the vertex's list to look at next
     };
 
     std::cout << v;
     marked[v] = true;
-    std::vector<Frame> stack{{v, G.getAdj(v), 0}};
+    std::vector<Frame> stack{{v, 0}};
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        if (frame.next == frame.edges.size()) {
+        const std::vector<Edge>& edges = G.adjacent(frame.vertex);
+        if (frame.next == edges.size()) {
             stack.pop_back();
             continue;
         }
         const int from = frame.vertex;
-        const int w = frame.edges[frame.next++].other(from);
+        const int w = edges[frame.next++].other(from);
         if (marked[w]) continue;
         edgeTo[w] = from;
         std::cout << " -> " << w;
         marked[w] = true;
-        stack.push_back({w, G.getAdj(w), 0});
+        stack.push_back({w, 0});
     }
 }
 
@@ -78,7 +81,7 @@ bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
     resetArrays(G, marked, edgeTo);
     if (!isVertexIn(v, G.getV())) return false;
     DFS_recursive(G, v, marked, edgeTo);
-    std::cout << std::endl;
+    std::cout << '\n';
     return allMarked(marked);
 }
 
@@ -94,7 +97,7 @@ bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
         const int u = queue.front();
         queue.pop();
         std::cout << u << " ";
-        for (const Edge& e : G.getAdj(u)) {
+        for (const Edge& e : G.adjacent(u)) {
             const int w = e.other(u);
             if (!marked[w]) {
                 edgeTo[w] = u;
@@ -136,29 +139,29 @@ int ask(const std::string& prompt) {
     std::string token;
     while (std::cin >> token) {
         if (const std::optional<int> number = wholeNumberAsInt(token)) return *number;
-        std::cout << printable(token) << " ist keine ganze Zahl" << std::endl << prompt << std::flush;
+        std::cout << printable(token) << " ist keine ganze Zahl\n" << prompt << std::flush;
     }
     throw InputEnded{};
 }
 
 }  // namespace
 
-bool isInGrapf(EdgeWeightedGraph G, int v) { return isVertexIn(v, G.getV()); }
+bool isInGrapf(const EdgeWeightedGraph& G, int v) { return isVertexIn(v, G.getV()); }
 
 namespace {
 
 // Asks for a vertex on a fresh line and says so when G lacks it.
 bool askVertex(const EdgeWeightedGraph& G, const std::string& prompt, int& v) {
-    std::cout << std::endl;
+    std::cout << '\n';
     v = ask(prompt);
     if (isInGrapf(G, v)) return true;
-    std::cout << v << " ist nicht im Graphen" << std::endl;
+    std::cout << v << " ist nicht im Graphen\n";
     return false;
 }
 
 }  // namespace
 
-void search(EdgeWeightedGraph G, int choice) {
+void search(const EdgeWeightedGraph& G, int choice) {
     int s = 0;
     std::vector<bool> marked;
     std::vector<int> edgeTo;
@@ -166,72 +169,97 @@ void search(EdgeWeightedGraph G, int choice) {
 
     bool connected = false;
     if (choice == 2) {
-        std::cout << "Tiefensuche(Depth - First - Search(DFS)) - Startknoten: " << s << std::endl
-                  << "Besuchsreihenfolge :" << std::endl;
+        std::cout << "Tiefensuche(Depth - First - Search(DFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
         connected = Graphsearch::DFS(G, s, marked, edgeTo);
     } else {
-        std::cout << "Breitensuche(Breadth - First - Search(BFS)) - Startknoten: " << s << std::endl
-                  << "Besuchsreihenfolge :" << std::endl;
+        std::cout << "Breitensuche(Breadth - First - Search(BFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
         connected = Graphsearch::BFS(G, s, marked, edgeTo);
     }
 
-    std::cout << std::endl << "Marked Array:";
-    for (std::size_t i = 0; i < marked.size(); ++i) std::cout << std::endl << i << " -> " << marked[i];
-    std::cout << std::endl << "Edge To Array:";
-    for (std::size_t i = 0; i < edgeTo.size(); ++i) std::cout << std::endl << i << " -> " << edgeTo[i];
+    std::cout << "\nMarked Array:";
+    for (std::size_t i = 0; i < marked.size(); ++i) std::cout << '\n' << i << " -> " << (marked[i] ? '1' : '0');
+    std::cout << "\nEdge To Array:";
+    for (std::size_t i = 0; i < edgeTo.size(); ++i) std::cout << '\n' << i << " -> " << edgeTo[i];
     if (connected) {
-        std::cout << std::endl << "Graph ist zusammenhaengend" << std::endl;
+        std::cout << "\nGraph ist zusammenhaengend\n";
     } else {
-        std::cout << std::endl << "Graph ist nicht zusammenhaengend" << std::endl;
+        std::cout << "\nGraph ist nicht zusammenhaengend\n";
     }
 }
 
 // Prints tree edges grouped by their first end, one line per first end in
-// the order first met, each line in list order.
-void print_mst(std::vector<Edge> edges) {
-    std::vector<int> firstEnds;               // in the order first met
-    std::map<int, std::vector<Edge>> groups;  // edges by first end, in list order
+// the order first met, each line in list order. The groups are laid out in
+// one array by counting, so the time is linear in the edges and the largest
+// first end.
+void print_mst(const std::vector<Edge>& edges) {
+    int largest = -1;
+    for (const Edge& e : edges) largest = std::max(largest, e.either());
+    // groupStart[v]: where the group of first end v begins in `grouped`.
+    std::vector<std::size_t> groupStart(static_cast<std::size_t>(largest) + 2, 0);
+    for (const Edge& e : edges) ++groupStart[e.either() + 1];
+    for (std::size_t v = 1; v < groupStart.size(); ++v) groupStart[v] += groupStart[v - 1];
+    std::vector<std::size_t> next(groupStart.begin(), groupStart.end() - 1);
+    std::vector<const Edge*> grouped(edges.size());
+    std::vector<int> firstEnds;  // in the order first met
     for (const Edge& e : edges) {
-        std::vector<Edge>& group = groups[e.either()];
-        if (group.empty()) firstEnds.push_back(e.either());
-        group.push_back(e);
+        const auto v = static_cast<std::size_t>(e.either());
+        if (next[v] == groupStart[v]) firstEnds.push_back(e.either());
+        grouped[next[v]++] = &e;
     }
 
-    std::cout << std::endl;
+    std::cout << '\n';
     for (const int firstEnd : firstEnds) {
         std::cout << firstEnd;
-        for (const Edge& f : groups[firstEnd]) std::cout << " -> " << f.other(f.either()) << " [" << f.weight() << "] ";
-        std::cout << std::endl;
+        const auto v = static_cast<std::size_t>(firstEnd);
+        for (std::size_t k = groupStart[v]; k < groupStart[v + 1]; ++k) {
+            const Edge& f = *grouped[k];
+            std::cout << " -> " << f.other(f.either()) << " [" << f.weight() << "] ";
+        }
+        std::cout << '\n';
     }
 }
 
-void mstPrim(EdgeWeightedGraph G) {
+void mstPrim(const EdgeWeightedGraph& G) {
     int s = 0;
     if (!askVertex(G, "Start Knoten ?> ", s)) return;
-    const PrimMST prim(std::move(G), s);
-    std::cout << "Minimaler Spannbaum(MST) nach Prim :" << std::endl << "Gewicht: " << prim.weight();
+    const PrimMST prim(G, s);
+    std::cout << "Minimaler Spannbaum(MST) nach Prim :\nGewicht: " << prim.weight();
     print_mst(prim.edges());
 }
 
-void mstKruskal(EdgeWeightedGraph G) {
-    const KruskalMST kruskal(std::move(G));
-    std::cout << "Minimaler Spannbaum(MST) nach Kruskal :" << std::endl << "Gewicht: " << kruskal.weight();
+void mstKruskal(const EdgeWeightedGraph& G) {
+    const KruskalMST kruskal(G);
+    std::cout << "Minimaler Spannbaum(MST) nach Kruskal :\nGewicht: " << kruskal.weight();
     print_mst(kruskal.edges());
 }
 
 // Lists the directed edges, one line per source that has any.
-void print_digraph(EdgeWeightedDigraph G) {
+void print_digraph(const EdgeWeightedDigraph& G) {
     int lastFrom = -1;
-    for (const DirectedEdge& e : G.edges()) {
-        if (e.from() != lastFrom) std::cout << std::endl << e.from();
-        std::cout << " -> " << e.to() << " [" << e.weight() << "] ";
-        lastFrom = e.from();
+    for (int v = 0; v < G.getV(); ++v) {
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            if (e.from() != lastFrom) std::cout << '\n' << e.from();
+            std::cout << " -> " << e.to() << " [" << e.weight() << "] ";
+            lastFrom = e.from();
+        }
     }
-    std::cout << std::endl << std::endl;
+    std::cout << "\n\n";
 }
 
+namespace {
+
+// A weight as std::to_string writes it ("%f": six decimals), without the
+// temporary string.
+void printFixed(double weight) {
+    char text[400];  // "%f" of the largest double has 316 characters
+    const int length = std::snprintf(text, sizeof text, "%f", weight);
+    std::cout.write(text, length);
+}
+
+}  // namespace
+
 // The vertex tests use the undirected view; both views share their vertices.
-void shortestPath(const EdgeWeightedGraph& graph, EdgeWeightedDigraph G) {
+void shortestPath(const EdgeWeightedGraph& graph, const EdgeWeightedDigraph& G) {
     int s = 0;
     int t = 0;
     if (!askVertex(graph, "Start Knoten ?> ", s) || !askVertex(graph, "Ziel Knoten ?>", t)) return;
@@ -241,24 +269,25 @@ void shortestPath(const EdgeWeightedGraph& graph, EdgeWeightedDigraph G) {
     print_digraph(G);
     std::cout << "Pfad: ";
     if (dsp.hasNegativeCycle()) {
-        std::cout << "Negativer Zyklus gefunden" << std::endl;
+        std::cout << "Negativer Zyklus gefunden\n";
         return;
     }
     if (!dsp.hasPathTo(t)) {
-        std::cout << "Kein Weg gefunden" << std::endl;
+        std::cout << "Kein Weg gefunden\n";
         return;
     }
 
-    std::string pathText;
     double cost = 0;
     for (const DirectedEdge& e : path) {
         cost += e.weight();
-        pathText += std::to_string(e.from()) + " [" + std::to_string(e.weight()) + "] " + " -> ";
+        std::cout << e.from() << " [";
+        printFixed(e.weight());
+        std::cout << "]  -> ";
     }
-    std::cout << pathText << t << std::endl << "Kosten: " << cost << std::endl;
+    std::cout << t << "\nKosten: " << cost << '\n';
 }
 
-bool get_edge_values(EdgeWeightedGraph& G, int& v, int& w) {
+bool get_edge_values(const EdgeWeightedGraph& G, int& v, int& w) {
     return askVertex(G, "Start Knoten ?>", v) && askVertex(G, "Ziel Knoten ?>", w);
 }
 
@@ -269,9 +298,9 @@ void deleteEdge(EdgeWeightedGraph& graph, EdgeWeightedDigraph& digraph) {
     const bool removedUndirected = graph.del_Edge(Edge(v, w, 0.0));
     const bool removedDirected = digraph.del_Edge(DirectedEdge(v, w, 0.0));
     if (removedUndirected || removedDirected) {
-        std::cout << "Die Kante (" << v << " ; " << w << ") wurde gelöscht." << std::endl;
+        std::cout << "Die Kante (" << v << " ; " << w << ") wurde gelöscht.\n";
     } else {
-        std::cout << "Die Kante (" << v << " ; " << w << ") wurde nicht gefunden." << std::endl;
+        std::cout << "Die Kante (" << v << " ; " << w << ") wurde nicht gefunden.\n";
     }
 }
 
@@ -279,53 +308,53 @@ void addEdge(EdgeWeightedGraph& graph, EdgeWeightedDigraph& digraph) {
     int v = 0;
     int w = 0;
     const bool accepted = get_edge_values(graph, v, w);
-    std::cout << std::endl;
+    std::cout << '\n';
     const int weight = ask("Gewicht ?>");  // asked even after a rejected vertex
     if (!accepted) return;
     graph.add(Edge(v, w, weight));
     digraph.add(DirectedEdge(v, w, weight));
-    std::cout << "Die Kante (" << v << " ; " << w << " ; " << weight << ") wurde hinzugefügt." << std::endl;
+    std::cout << "Die Kante (" << v << " ; " << w << " ; " << weight << ") wurde hinzugefügt.\n";
 }
 
 // Replaces both views with graph file `choice`; on any failure everything
 // stays as it was.
 void loadGraph(std::string& filename, EdgeWeightedGraph& graph, EdgeWeightedDigraph& digraph) {
-    std::cout << std::endl
-              << "Graph einlesen" << std::endl
-              << "1) Graph1" << std::endl
-              << "2) Graph2" << std::endl
-              << "3) Graph3" << std::endl;
+    std::cout << "\nGraph einlesen\n"
+                 "1) Graph1\n"
+                 "2) Graph2\n"
+                 "3) Graph3\n";
     const int choice = ask("?> ");
     const std::string name = "graph" + std::to_string(choice) + ".txt";
     if (choice < 1 || choice > 3 || !std::ifstream(name)) {
-        std::cout << std::endl << "Graph nicht gefunden" << std::endl;
+        std::cout << "\nGraph nicht gefunden\n";
         return;
     }
     try {
-        // Both are read before either is replaced.
-        EdgeWeightedGraph newGraph(name);
-        EdgeWeightedDigraph newDigraph(name);
+        // The file is read once for both views, and both are built before
+        // either is replaced.
+        const GraphFile file = readGraphFile(name);
+        EdgeWeightedGraph newGraph(file);
+        EdgeWeightedDigraph newDigraph(file);
         graph = std::move(newGraph);
         digraph = std::move(newDigraph);
     } catch (const std::runtime_error& error) {
-        std::cout << std::endl
-                  << "Graph " << choice << " konnte nicht eingelesen werden: " << error.what() << std::endl;
+        std::cout << "\nGraph " << choice << " konnte nicht eingelesen werden: " << error.what() << '\n';
         return;
     }
     filename = name;
-    std::cout << std::endl << "Graph " << choice << " wurde eingelesen" << std::endl;
+    std::cout << "\nGraph " << choice << " wurde eingelesen\n";
 }
 
-void PrintGrapf(EdgeWeightedGraph G) {
-    const std::vector<std::vector<Edge>> adj = G.getAdj();
-    std::cout << std::endl;
+void PrintGrapf(const EdgeWeightedGraph& G) {
+    std::cout << '\n';
     for (int i = 0; i < G.getV(); ++i) {
         std::cout << i << " -> ";
-        for (std::size_t k = 0; k < adj[i].size(); ++k) {
+        const std::vector<Edge>& list = G.adjacent(i);
+        for (std::size_t k = 0; k < list.size(); ++k) {
             if (k > 0) std::cout << " -> ";
-            std::cout << adj[i][k].other(i) << "[" << adj[i][k].weight() << "]";
+            std::cout << list[k].other(i) << '[' << list[k].weight() << ']';
         }
-        std::cout << std::endl;
+        std::cout << '\n';
     }
 }
 
@@ -337,23 +366,25 @@ void PrintGrapf(EdgeWeightedGraph G) {
 namespace {
 
 void printMenu() {
-    std::cout << std::endl
-              << "Quarnel 4: Graphenalgorithem:" << std::endl
-              << "1) Graph einlesen" << std::endl
-              << "2) Tiefensuche" << std::endl
-              << "3) Breitensuche" << std::endl
-              << "4) MST nach Prim" << std::endl
-              << "5) MST nach Kruskal" << std::endl
-              << "6) Kuerzeste Wege nach Dijkstra" << std::endl
-              << "7) Ausgabe der Adjazenzliste" << std::endl
-              << "8) Kante löschen" << std::endl
-              << "9) Kante hinzufügen" << std::endl
-              << "10) Programm beenden" << std::endl;
+    std::cout << "\nQuarnel 4: Graphenalgorithem:\n"
+                 "1) Graph einlesen\n"
+                 "2) Tiefensuche\n"
+                 "3) Breitensuche\n"
+                 "4) MST nach Prim\n"
+                 "5) MST nach Kruskal\n"
+                 "6) Kuerzeste Wege nach Dijkstra\n"
+                 "7) Ausgabe der Adjazenzliste\n"
+                 "8) Kante löschen\n"
+                 "9) Kante hinzufügen\n"
+                 "10) Programm beenden\n";
 }
 
 }  // namespace
 
 int main() {
+    // The console's own buffer instead of C stdio's; nothing here writes
+    // through C stdio.
+    std::ios::sync_with_stdio(false);
     runSelfCheck();  // the menu follows whatever its report says
 
     std::string filename;  // empty until a graph file was loaded
@@ -361,7 +392,7 @@ int main() {
     EdgeWeightedDigraph digraph(filename);
     try {
         while (true) {
-            if (filename.empty()) std::cout << std::endl << "Graph nicht gefunden" << std::endl;
+            if (filename.empty()) std::cout << "\nGraph nicht gefunden\n";
             printMenu();
             switch (ask("? > ")) {
                 case 1: loadGraph(filename, graph, digraph); break;
@@ -378,7 +409,7 @@ int main() {
             }
         }
     } catch (const InputEnded&) {
-        std::cout << std::endl;
+        std::cout << '\n';
     }
     return 0;
 }

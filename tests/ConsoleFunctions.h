@@ -12,7 +12,7 @@ bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
 bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo);
 }  // namespace Graphsearch
 
-bool isInGrapf(EdgeWeightedGraph G, int v);
-void PrintGrapf(EdgeWeightedGraph G);
-void print_mst(std::vector<Edge> edges);
-void print_digraph(EdgeWeightedDigraph G);
+bool isInGrapf(const EdgeWeightedGraph& G, int v);
+void PrintGrapf(const EdgeWeightedGraph& G);
+void print_mst(const std::vector<Edge>& edges);
+void print_digraph(const EdgeWeightedDigraph& G);
