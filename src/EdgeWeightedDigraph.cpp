@@ -10,6 +10,12 @@ EdgeWeightedDigraph::EdgeWeightedDigraph(int vertexCount) : V(vertexCount), E(0)
 EdgeWeightedDigraph::EdgeWeightedDigraph(std::string filename) : EdgeWeightedDigraph(readGraphFile(filename)) {}
 
 EdgeWeightedDigraph::EdgeWeightedDigraph(const GraphFile& file) : V(file.vertexCount), E(0), adj(file.vertexCount) {
+    // Lists sized in advance, so that a big file does not grow them step by step.
+    std::vector<int> degree(V, 0);
+    for (const FileEdge& edge : file.edges) {
+        if (validateVertex(edge.v) && validateVertex(edge.w)) ++degree[edge.v];
+    }
+    for (int v = 0; v < V; ++v) adj[v].reserve(degree[v]);
     for (const FileEdge& edge : file.edges) add(DirectedEdge(edge.v, edge.w, edge.weight));
     checkEdgeCount(E, file.declaredEdges);
 }

@@ -11,6 +11,15 @@ EdgeWeightedGraph::EdgeWeightedGraph(int vertexCount) : V(vertexCount), E(0), ad
 EdgeWeightedGraph::EdgeWeightedGraph(std::string filename) : EdgeWeightedGraph(readGraphFile(filename)) {}
 
 EdgeWeightedGraph::EdgeWeightedGraph(const GraphFile& file) : V(file.vertexCount), E(0), adj(file.vertexCount) {
+    // Lists sized in advance, so that a big file does not grow them step by step.
+    std::vector<int> degree(V, 0);
+    for (const FileEdge& edge : file.edges) {
+        if (validateVertex(edge.v) && validateVertex(edge.w)) {
+            ++degree[edge.v];
+            ++degree[edge.w];
+        }
+    }
+    for (int v = 0; v < V; ++v) adj[v].reserve(degree[v]);
     for (const FileEdge& edge : file.edges) add(Edge(edge.v, edge.w, edge.weight));
     checkEdgeCount(E, file.declaredEdges);
 }

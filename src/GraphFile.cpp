@@ -1,23 +1,156 @@
 #include "GraphFile.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "WholeNumber.h"
 
 namespace {
 
-// Editors on some systems start UTF-8 files with these three bytes.
-void skipByteOrderMark(std::istream& in) {
-    char bom[3] = {};
-    in.read(bom, 3);
-    if (in.gcount() == 3 && bom[0] == '\xEF' && bom[1] == '\xBB' && bom[2] == '\xBF') return;
+// The file is parsed from one buffer. Every step takes what the standard
+// stream's operator>> would take from the same position (for a string, an
+// int, a double in the "C" locale), and fails where it would fail.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
+
+    // Editors on some systems start UTF-8 files with these three bytes.
+    void skipByteOrderMark() {
+        if (end - at >= 3 && at[0] == '\xEF' && at[1] == '\xBB' && at[2] == '\xBF') at += 3;
+    }
+
+    // The next white-space delimited token; nothing at the end of the text.
+    std::optional<std::string_view> token() {
+        skipSpace();
+        if (at == end) return std::nullopt;
+        const char* first = at;
+        while (at != end && !isSpace(*at)) ++at;
+        return std::string_view(first, static_cast<std::size_t>(at - first));
+    }
+
+    // A sign and the digits that follow it, in int range.
+    bool readInt(int& value) {
+        skipSpace();
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '+' || *at == '-')) ++at;
+        const char* digits = at;
+        // Capped just past both ends of the int range, where it only has to stay.
+        constexpr long long cap = static_cast<long long>(std::numeric_limits<int>::max()) + 2;
+        long long magnitude = 0;
+        for (; at != end && isDigit(*at); ++at) magnitude = std::min(magnitude * 10 + (*at - '0'), cap);
+        if (at == digits) return false;
+        const long long number = negative ? -magnitude : magnitude;
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return false;
+        value = static_cast<int>(number);
+        return true;
+    }
+
+    // The characters the stream collects for a double: a sign, digits with
+    // at most one decimal point, then, once a digit was seen, an exponent
+    // mark with an optional sign and more digits. They must form a whole
+    // number as strtod reads it, and a finite one.
+    bool readDouble(double& value) {
+        skipSpace();
+        const char* first = at;
+        if (at != end && (*at == '+' || *at == '-')) ++at;
+        bool digit = false;
+        bool point = false;
+        bool exponent = false;
+        while (at != end) {
+            if (isDigit(*at)) {
+                digit = true;
+            } else if (*at == '.' && !point && !exponent) {
+                point = true;
+            } else if ((*at == 'e' || *at == 'E') && !exponent && digit) {
+                exponent = true;
+                if (at + 1 != end && (at[1] == '+' || at[1] == '-')) ++at;
+            } else {
+                break;
+            }
+            ++at;
+        }
+        if (plainDecimal(first, at, value)) return true;
+        const char* number = first != end && *first == '+' ? first + 1 : first;
+        const auto result = std::from_chars(number, at, value);
+        if (result.ec == std::errc() && result.ptr == at) return true;
+        // Rare forms (out of range, or not a number at all): ask strtod, as
+        // the stream does, whose verdict from_chars may not share.
+        const std::string collected(first, at);
+        char* stop = nullptr;
+        value = std::strtod(collected.c_str(), &stop);
+        if (stop == collected.c_str() || *stop != '\0') return false;
+        return value != HUGE_VAL && value != -HUGE_VAL;
+    }
+
+private:
+    // The common short form, a sign, at most 15 digits and at most one
+    // decimal point, without exponent: digits and power of ten are exact
+    // doubles, so one division rounds exactly as a full conversion does.
+    static bool plainDecimal(const char* first, const char* last, double& value) {
+        const bool negative = first != last && *first == '-';
+        if (first != last && (*first == '+' || *first == '-')) ++first;
+        long long mantissa = 0;
+        int digits = 0;
+        int decimals = -1;  // digits after the point; -1 without a point
+        for (const char* c = first; c != last; ++c) {
+            if (*c == '.') {
+                decimals = 0;
+            } else if (isDigit(*c)) {
+                if (++digits > 15) return false;
+                mantissa = mantissa * 10 + (*c - '0');
+                if (decimals >= 0) ++decimals;
+            } else {
+                return false;
+            }
+        }
+        if (digits == 0) return false;
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double magnitude = static_cast<double>(mantissa) / powersOfTen[decimals > 0 ? decimals : 0];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || ('\t' <= c && c <= '\r'); }
+    static bool isDigit(char c) { return '0' <= c && c <= '9'; }
+    void skipSpace() {
+        while (at != end && isSpace(*at)) ++at;
+    }
+
+    const char* at;
+    const char* end;
+};
+
+std::string contentsOf(const std::string& filename) {
+    std::string text;
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) return text;
+    // One read for a file of known size; anything else is read in chunks.
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        if (size > 0 && in) {
+            text.resize(static_cast<std::size_t>(size));
+            in.read(&text[0], size);
+            text.resize(static_cast<std::size_t>(in.gcount()));
+            if (in.gcount() < size) return text;
+        }
+    }
     in.clear();
-    in.seekg(0);
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
-int vertexCountOf(const std::string& token) {
+int vertexCountOf(std::string_view token) {
     if (!isWholeNumber(token)) throw std::runtime_error("Vertex count is not a whole number!");
     const std::optional<int> count = wholeNumberAsInt(token);
     // Outside int range only the sign matters.
@@ -27,7 +160,7 @@ int vertexCountOf(const std::string& token) {
     return *count;
 }
 
-int declaredEdgesOf(const std::string& token) {
+int declaredEdgesOf(std::string_view token) {
     if (!isWholeNumber(token)) throw std::runtime_error("Edge count is not a whole number!");
     const std::optional<int> count = wholeNumberAsInt(token);
     if (!count) throw std::runtime_error("Missing edges!");
@@ -38,18 +171,23 @@ int declaredEdgesOf(const std::string& token) {
 
 GraphFile readGraphFile(const std::string& filename) {
     GraphFile file;
-    std::ifstream in(filename);
-    if (!in) return file;
-    skipByteOrderMark(in);
+    const std::string text = contentsOf(filename);
+    Scanner scanner(text);
+    scanner.skipByteOrderMark();
 
-    std::string token;
-    if (!(in >> token)) return file;
-    file.vertexCount = vertexCountOf(token);
-    if (!(in >> token)) return file;
-    file.declaredEdges = declaredEdgesOf(token);
+    const std::optional<std::string_view> vertexCount = scanner.token();
+    if (!vertexCount) return file;
+    file.vertexCount = vertexCountOf(*vertexCount);
+    const std::optional<std::string_view> declaredEdges = scanner.token();
+    if (!declaredEdges) return file;
+    file.declaredEdges = declaredEdgesOf(*declaredEdges);
 
+    // A guess for the vector only; the triples decide.
+    if (file.declaredEdges > 0) file.edges.reserve(std::min<std::size_t>(file.declaredEdges, text.size() / 6 + 1));
     FileEdge edge{};
-    while (in >> edge.v >> edge.w >> edge.weight) file.edges.push_back(edge);
+    while (scanner.readInt(edge.v) && scanner.readInt(edge.w) && scanner.readDouble(edge.weight)) {
+        file.edges.push_back(edge);
+    }
     return file;
 }
 

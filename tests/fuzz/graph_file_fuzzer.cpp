@@ -1,10 +1,13 @@
-// libFuzzer target: the input bytes are a graph file. Both graph classes
-// must either read it with their invariants intact or fail with one of the
+// libFuzzer target: the input bytes are a graph file. The buffer reader must
+// read it exactly as the stream reader it replaced; both graph classes must
+// either read it with their invariants intact or fail with one of the
 // reader's errors, and every algorithm must run cleanly on what was read.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -23,6 +26,8 @@
 #include "PrimMST.h"
 #include "TempGraphFile.h"
 #include "VertexRange.h"
+#include "reference/ReferenceDijkstra.h"
+#include "reference/ReferenceGraphFile.h"
 
 namespace {
 
@@ -43,14 +48,19 @@ void require(bool condition, const char* what) {
     }
 }
 
-template <typename Graph>
-std::optional<Graph> readOrError(const std::string& path, std::string& error) {
+template <typename Result, typename Read>
+std::optional<Result> readOrError(Read read, const std::string& path, std::string& error) {
     try {
-        return Graph(path);
+        return read(path);
     } catch (const std::runtime_error& e) {
         error = e.what();
     }
     return std::nullopt;
+}
+
+template <typename Graph>
+std::optional<Graph> readOrError(const std::string& path, std::string& error) {
+    return readOrError<Graph>([](const std::string& name) { return Graph(name); }, path, error);
 }
 
 void checkUndirected(const EdgeWeightedGraph& G) {
@@ -100,6 +110,8 @@ void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
     for (int s = 0; s < V && s < maxSearchedVertices; ++s) starts.push_back(s);
 
     const bool exactWeights = wholeModerateWeights(D);
+    const std::vector<DirectedEdge> all = D.edges();
+    const bool nonNegative = std::none_of(all.begin(), all.end(), [](const DirectedEdge& e) { return e.weight() < 0; });
     const KruskalMST kruskal(G);
     print_mst(kruskal.edges());
     PrintGrapf(G);
@@ -119,6 +131,21 @@ void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
         require(prim.edges().size() == (inside ? reached - 1 : 0), "Prim spans the component");
 
         const DijkstraSP dsp(D, s);
+        // Without negative weights the reference ends in polynomial time.
+        if (inside && nonNegative) {
+            const ReferenceDijkstra reference(D, s);
+            for (int t = 0; t < V && t < maxSearchedVertices; ++t) {
+                require(dsp.distTo(t) == reference.distTo(t), "the reference's distances");
+                const std::vector<DirectedEdge> path = dsp.pathTo(t);
+                const std::vector<DirectedEdge> expected = reference.pathTo(t);
+                require(path.size() == expected.size(), "the reference's paths");
+                for (std::size_t k = 0; k < path.size(); ++k) {
+                    require(path[k].from() == expected[k].from() && path[k].to() == expected[k].to() &&
+                                path[k].weight() == expected[k].weight(),
+                            "the reference's paths");
+                }
+            }
+        }
         for (int t = -1; t <= V && t < maxSearchedVertices; ++t) {
             const std::vector<DirectedEdge> path = dsp.pathTo(t);
             if (!path.empty()) require(path.front().from() == s && path.back().to() == t, "path from s to t");
@@ -145,10 +172,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TempGraphFile file(std::string(reinterpret_cast<const char*>(data), size));
     const std::string& path = file.path();
-    try {
-        if (readGraphFile(path).vertexCount > maxReadVertices) return 0;
-    } catch (const std::runtime_error&) {
-        // The graph constructors must report the same error; checked below.
+    std::string fastError;
+    std::string streamError;
+    const std::optional<GraphFile> fast = readOrError<GraphFile>(readGraphFile, path, fastError);
+    const std::optional<GraphFile> stream = readOrError<GraphFile>(referenceReadGraphFile, path, streamError);
+    require(fastError == streamError, "the buffer reader fails as the stream reader");
+    require(fast.has_value() == stream.has_value(), "the buffer reader reads what the stream reader reads");
+    if (fast) {
+        require(fast->vertexCount == stream->vertexCount && fast->declaredEdges == stream->declaredEdges,
+                "the same counts as the stream reader");
+        require(fast->edges.size() == stream->edges.size(), "as many triples as the stream reader");
+        for (std::size_t k = 0; k < fast->edges.size(); ++k) {
+            const FileEdge& a = fast->edges[k];
+            const FileEdge& b = stream->edges[k];
+            require(a.v == b.v && a.w == b.w && std::memcmp(&a.weight, &b.weight, sizeof a.weight) == 0,
+                    "the same triples as the stream reader");
+        }
+        if (fast->vertexCount > maxReadVertices) return 0;
     }
 
     std::string undirectedError;

@@ -1,0 +1,138 @@
+// The buffer reader of graph files against the stream reader it replaced,
+// kept as the reference: the same counts, the same triples to the last bit,
+// the same error, on files made of the number forms that trip readers up.
+
+#include <catch2/catch.hpp>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GraphFile.h"
+#include "TempGraphFile.h"
+#include "reference/ReferenceGraphFile.h"
+
+namespace {
+
+struct Outcome {
+    GraphFile file;
+    std::string error;
+};
+
+template <typename Reader>
+Outcome outcomeOf(Reader read, const std::string& path) {
+    Outcome outcome;
+    try {
+        outcome.file = read(path);
+    } catch (const std::runtime_error& e) {
+        outcome.error = e.what();
+    }
+    return outcome;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void requireSameOutcome(const std::string& content) {
+    const TempGraphFile file(content);
+    const Outcome fast = outcomeOf(readGraphFile, file.path());
+    const Outcome stream = outcomeOf(referenceReadGraphFile, file.path());
+    INFO("file: " << content);
+    REQUIRE(fast.error == stream.error);
+    REQUIRE(fast.file.vertexCount == stream.file.vertexCount);
+    REQUIRE(fast.file.declaredEdges == stream.file.declaredEdges);
+    REQUIRE(fast.file.edges.size() == stream.file.edges.size());
+    for (std::size_t k = 0; k < fast.file.edges.size(); ++k) {
+        INFO("triple " << k);
+        REQUIRE(fast.file.edges[k].v == stream.file.edges[k].v);
+        REQUIRE(fast.file.edges[k].w == stream.file.edges[k].w);
+        REQUIRE(sameBits(fast.file.edges[k].weight, stream.file.edges[k].weight));
+    }
+}
+
+}  // namespace
+
+TEST_CASE("The buffer reader reads every file exactly as the stream reader") {
+    const std::vector<std::string> numbers{"0",
+                                           "1",
+                                           "2",
+                                           "-1",
+                                           "+2",
+                                           "007",
+                                           "-0",
+                                           "1.5",
+                                           ".5",
+                                           "5.",
+                                           "-.5",
+                                           "+.25",
+                                           "1e5",
+                                           "1E-3",
+                                           "2e+2",
+                                           "1e",
+                                           "1e+",
+                                           "1e-",
+                                           "-",
+                                           "+",
+                                           ".",
+                                           "e5",
+                                           ".e5",
+                                           "0x10",
+                                           "1.2.3",
+                                           "1e5.5",
+                                           "1e5e3",
+                                           "99999999999",
+                                           "2147483647",
+                                           "-2147483648",
+                                           "2147483648",
+                                           "-2147483649",
+                                           "1e400",
+                                           "-1e400",
+                                           "1e-400",
+                                           "4.9e-324",
+                                           "2.2250738585072011e-308",
+                                           "0.1",
+                                           "0.30000000000000004",
+                                           "123456789012345678",
+                                           "1.7976931348623157e308",
+                                           "1.7976931348623159e308",
+                                           "00000000000000000000000000001.5",
+                                           "3.14159265358979323846264338327950288",
+                                           "x",
+                                           "abc",
+                                           "1x",
+                                           "2,",
+                                           "#",
+                                           "inf",
+                                           "nan"};
+    const std::vector<std::string> spaces{" ", " ", " ", "\n", "\t", "\r\n", "  ", "\v", "\f"};
+    std::mt19937 random(42);
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    for (int n = 0; n < 3000; ++n) {
+        std::string content;
+        if (n % 10 == 0) content += "\xEF\xBB\xBF";
+        // Mostly a plausible head, so that the triples are reached.
+        const int V = std::uniform_int_distribution<int>(0, 6)(random);
+        if (n % 4 != 0) content += std::to_string(V) + pick(spaces) + std::to_string(V) + pick(spaces);
+        const int tokens = std::uniform_int_distribution<int>(0, 24)(random);
+        for (int k = 0; k < tokens; ++k) {
+            const bool small = std::uniform_int_distribution<int>(0, 2)(random) > 0;
+            content += small ? std::to_string(std::uniform_int_distribution<int>(0, V)(random)) : pick(numbers);
+            // Now and then two tokens run together.
+            if (std::uniform_int_distribution<int>(0, 9)(random) > 0) content += pick(spaces);
+        }
+        requireSameOutcome(content);
+    }
+}
+
+TEST_CASE("The buffer reader handles files the stream reader handles in special ways") {
+    for (const std::string& content :
+         {std::string(""), std::string("\xEF\xBB"), std::string("\xEF\xBB\xBF"), std::string("3 1 0 1 2") + '\0',
+          std::string("3\0 1", 4), std::string("2 1 0 1 4"), std::string("2 1 0 1 4\n"), std::string("1 1 0 0 -0")}) {
+        requireSameOutcome(content);
+    }
+    const std::string name = "no-such-folder/graph1.txt";
+    CHECK(readGraphFile(name).vertexCount == 0);
+    CHECK(readGraphFile(name).edges.empty());
+}
