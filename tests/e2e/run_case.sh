@@ -11,10 +11,18 @@
 #                 "{menu}" stands for the menu's eleven lines and its prompt
 #                 "? > ", "{load}" for the load sub-menu and its prompt "?> ".
 #   graph*.txt    graph files put into the folder the program starts in
-#   shipped       if present, the shipped graph files are put there first
+#   shipped       if present, the shipped graph files are put there first,
+#                 or into the subfolder the file names, if it names one
+#   folder/       if present, copied there too (graph files for a folder
+#                 argument, or files for --dot)
 #   report        if present, an extended regular expression that some line
 #                 of the self-check report must match
-# The program must exit with status 0 and print nothing on standard error.
+#   args          if present, the program's arguments, one per line
+#   whole         if present, `expected` is the whole standard output: the
+#                 program prints no self-check report
+#   status        if present, the expected exit status (default 0)
+#   stderr        if present, the exact expected standard error (default:
+#                 nothing)
 set -euo pipefail
 
 program=$1
@@ -24,36 +32,56 @@ data_dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if [[ -e $case_dir/shipped ]]; then cp "$data_dir"/graph*.txt "$work"/; fi
+if [[ -e $case_dir/shipped ]]; then
+  target=$work/$(cat "$case_dir/shipped")
+  mkdir -p "$target"
+  cp "$data_dir"/graph*.txt "$target"/
+fi
+[[ -d $case_dir/folder ]] && cp -r "$case_dir/folder" "$work"/
 for file in "$case_dir"/graph*.txt; do
   [[ -e $file ]] && cp -r "$file" "$work"/
 done
 input=$case_dir/input
 [[ -e $input ]] || input=/dev/null
+args=()
+[[ -e $case_dir/args ]] && mapfile -t args <"$case_dir/args"
+expected_status=0
+[[ -e $case_dir/status ]] && expected_status=$(cat "$case_dir/status")
 
 status=0
-(cd "$work" && timeout 120 "$program" <"$input" >"$work/stdout" 2>"$work/stderr") || status=$?
+(cd "$work" && timeout 120 "$program" "${args[@]}" <"$input" >"$work/stdout" 2>"$work/stderr") || status=$?
 
 failed=0
-if [[ $status -ne 0 ]]; then
-  echo "exit status $status, expected 0"
+if [[ $status -ne $expected_status ]]; then
+  echo "exit status $status, expected $expected_status"
   failed=1
 fi
-if [[ -s $work/stderr ]]; then
+if [[ -e $case_dir/stderr ]]; then
+  if ! cmp -s "$case_dir/stderr" "$work/stderr"; then
+    echo "standard error differs (--- expected, +++ actual):"
+    diff -u "$case_dir/stderr" "$work/stderr" | head -n 50 || true
+    failed=1
+  fi
+elif [[ -s $work/stderr ]]; then
   echo "standard error is not empty:"
   head -c 4000 "$work/stderr"
   failed=1
 fi
 
-# The report ends with its totals line and one empty line.
-totals=$(grep -a -n -m1 -E '^(All tests passed|No tests ran|assertions: )' "$work/stdout" | cut -d: -f1 || true)
-if [[ -z $totals ]]; then
-  echo "no self-check report found"
-  head -c 4000 "$work/stdout"
-  exit 1
+if [[ -e $case_dir/whole ]]; then
+  cp "$work/stdout" "$work/console"
+  : >"$work/report"
+else
+  # The report ends with its totals line and one empty line.
+  totals=$(grep -a -n -m1 -E '^(All tests passed|No tests ran|assertions: )' "$work/stdout" | cut -d: -f1 || true)
+  if [[ -z $totals ]]; then
+    echo "no self-check report found"
+    head -c 4000 "$work/stdout"
+    exit 1
+  fi
+  head -n $((totals + 1)) "$work/stdout" >"$work/report"
+  tail -n +$((totals + 2)) "$work/stdout" >"$work/console"
 fi
-head -n $((totals + 1)) "$work/stdout" >"$work/report"
-tail -n +$((totals + 2)) "$work/stdout" >"$work/console"
 
 if [[ -e $case_dir/report ]] && ! grep -a -q -E -f "$case_dir/report" "$work/report"; then
   echo "the report matches no line of: $(cat "$case_dir/report")"

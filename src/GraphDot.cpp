@@ -1,0 +1,86 @@
+#include "GraphDot.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr const char* resultStyle = ", color=\"#d62728\", penwidth=3";
+
+// Quotes a caption for DOT: backslashes and double quotes escaped.
+std::string quoted(const std::string& text) {
+    std::string result = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') result += '\\';
+        result += c;
+    }
+    return result + '"';
+}
+
+void writeHead(std::ostream& out, const char* kind, int V, const DotResult& result) {
+    out << kind << " kantenwerk {\n";
+    if (!result.title.empty()) out << "  label=" << quoted(result.title) << ";\n  labelloc=t;\n";
+    out << "  node [shape=circle];\n";
+    for (int v = 0; v < V; ++v) {
+        out << "  " << v;
+        if (v == result.start && v == result.target) {
+            out << " [style=filled, fillcolor=\"#9ecae1\", peripheries=2]";
+        } else if (v == result.start) {
+            out << " [style=filled, fillcolor=\"#9ecae1\"]";
+        } else if (v == result.target) {
+            out << " [peripheries=2]";
+        }
+        out << ";\n";
+    }
+}
+
+// Edges of a result still to be found in the drawing, by (first end,
+// second end, weight), with how often each is left.
+class Pending {
+public:
+    void add(int a, int b, double weight) { ++left[{a, b, weight}]; }
+    // Whether such an edge is left; if so, one fewer is.
+    bool take(int a, int b, double weight) {
+        const auto found = left.find({a, b, weight});
+        if (found == left.end() || found->second == 0) return false;
+        --found->second;
+        return true;
+    }
+
+private:
+    std::map<std::tuple<int, int, double>, int> left;
+};
+
+}  // namespace
+
+void writeDot(std::ostream& out, const EdgeWeightedGraph& G, const std::vector<Edge>& highlighted,
+              const DotResult& result) {
+    writeHead(out, "graph", G.getV(), result);
+    Pending pending;  // ends ordered, since either way round names the same edge
+    for (const Edge& f : highlighted) {
+        const int a = f.either();
+        const int b = f.other(a);
+        pending.add(std::min(a, b), std::max(a, b), f.weight());
+    }
+    for (const Edge& e : G.edges()) {
+        const int v = e.either();
+        const int w = e.other(v);
+        const bool inResult = pending.take(std::min(v, w), std::max(v, w), e.weight());
+        out << "  " << v << " -- " << w << " [label=\"" << e.weight() << '"' << (inResult ? resultStyle : "") << "];\n";
+    }
+    out << "}\n";
+}
+
+void writeDot(std::ostream& out, const EdgeWeightedDigraph& G, const std::vector<DirectedEdge>& highlighted,
+              const DotResult& result) {
+    writeHead(out, "digraph", G.getV(), result);
+    Pending pending;
+    for (const DirectedEdge& f : highlighted) pending.add(f.from(), f.to(), f.weight());
+    for (const DirectedEdge& e : G.edges()) {
+        const bool inResult = pending.take(e.from(), e.to(), e.weight());
+        out << "  " << e.from() << " -> " << e.to() << " [label=\"" << e.weight() << '"'
+            << (inResult ? resultStyle : "") << "];\n";
+    }
+    out << "}\n";
+}

@@ -1,0 +1,29 @@
+// Graphs as Graphviz DOT text, for pictures of a graph and of what an
+// algorithm made of it: every vertex (isolated ones too) and every edge
+// (parallel and loop edges too), each labelled with its weight as the
+// console prints weights. The edges of a result are drawn bold and red, the
+// start vertex filled, the target of a path doubly circled.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "EdgeWeightedDigraph.h"
+#include "EdgeWeightedGraph.h"
+
+struct DotResult {
+    std::string title;  // the picture's caption; none when empty
+    int start = -1;     // vertex to fill; -1 for none
+    int target = -1;    // vertex to circle twice; -1 for none
+};
+
+// `highlighted` holds edges of G, named by their ends (either way round) and
+// weight; of several equal edges the first ones in edges() order are drawn
+// as the result.
+void writeDot(std::ostream& out, const EdgeWeightedGraph& G, const std::vector<Edge>& highlighted = {},
+              const DotResult& result = {});
+// The same for a directed graph, whose edges are named by source, target
+// and weight.
+void writeDot(std::ostream& out, const EdgeWeightedDigraph& G, const std::vector<DirectedEdge>& highlighted = {},
+              const DotResult& result = {});
