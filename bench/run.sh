@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The benchmark: every menu command as a whole session on generated graph
+# families, beside the Boost Graph Library running the same algorithms on the
+# same files, all in one run. Prints one table (Markdown).
+#
+#   bench/run.sh [--small] [--runs N]
+#
+# A command's time is the median session that loads the graph and runs it,
+# minus the median session that only loads it; the load's time is the load
+# session minus a session that only starts and ends. The peer's time is its
+# run with the algorithm minus its run that only reads the file and builds
+# the graph. "Bound" is the goal for a command: 3 x the peer's time plus
+# 10 ns per byte the command prints; for the load, half the peer's read.
+# Sessions skip the self-check; the last rows time the start to the menu with
+# the self-check and the family's graph as graph1.txt. --small runs tiny
+# graphs once, to show that the benchmark still works, not how fast anything
+# is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=5
+small=0
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --small) small=1; runs=1 ;;
+    --runs) runs=$2; shift ;;
+    *) echo "usage: bench/run.sh [--small] [--runs N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/setup.sh libboost-graph-dev hyperfine time
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "Building (Release) ..." >&2
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench --target kantenwerk -j "$(nproc)" >/dev/null
+program=$PWD/build-bench/kantenwerk
+g++ -O2 -std=c++17 -o "$work/generate" bench/generate.cpp
+g++ -O2 -std=c++17 -o "$work/bgl" bench/bgl.cpp
+
+# name | generator arguments | start vertex | Dijkstra's start and target
+if [[ $small -eq 1 ]]; then
+  families=(
+    'random 10^3/10^4|random 1000 10000 1|0|0 999'
+    'ties 10^3/10^4 (weights 1-9)|ties 1000 10000 2|0|0 999'
+    'path 10^4|path 10000|0|0 9999'
+    'grid 30x30|grid 30 30 3|0|0 899'
+  )
+else
+  families=(
+    'random 10^5/10^6|random 100000 1000000 1|0|0 99999'
+    'ties 10^4/10^5 (weights 1-9)|ties 10000 100000 2|0|0 9999'
+    'path 10^6|path 1000000|0|0 999999'
+    'grid 1000x1000|grid 1000 1000 3|0|0 999999'
+  )
+fi
+
+# Median seconds of a shell command over the runs.
+median() {
+  hyperfine --style none --runs "$runs" --warmup "$((runs > 1 ? 1 : 0))" --export-csv "$work/time.csv" "$1" \
+    >/dev/null 2>&1 || { echo "failed: $1" >&2; exit 1; }
+  awk -F, 'NR == 2 { print $4 }' "$work/time.csv"
+}
+
+# Peak memory in MB and output bytes of one session.
+peak_mb() { /usr/bin/time -f %M bash -c "$1" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.0f", $1 / 1024 }'; }
+bytes() { bash -c "$1" | wc -c; }
+
+ms() { awk -v s="$1" 'BEGIN { v = s * 1000; printf "%.1f", (v < 0 ? 0 : v) }'; }
+
+echo "| family | command | kantenwerk ms | BGL ms | ratio | printed | bound ms | met | peak MB |"
+echo "|---|---|---:|---:|---:|---:|---:|---|---:|"
+for family in "${families[@]}"; do
+  IFS='|' read -r name generator start path <<<"$family"
+  dir=$work/family
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  # shellcheck disable=SC2086 # the generator's words are separate arguments
+  "$work/generate" $generator >"$dir/graph1.txt"
+  echo "Timing $name ..." >&2
+
+  session() { echo "cd '$dir' && printf '%s\\n' $1 | '$program' --skip-self-check >/dev/null"; }
+  printed() { echo "cd '$dir' && printf '%s\\n' $1 | '$program' --skip-self-check"; }
+  peer() { echo "'$work/bgl' '$dir/graph1.txt' $1 >/dev/null"; }
+
+  t_start=$(median "$(session '10')")
+  t_load=$(median "$(session '1 1 10')")
+  b_load=$(bytes "$(printed '1 1 10')")
+  p_read=$(median "$(peer read)")
+  p_read_directed=$(median "$(peer read-directed)")
+  ours_load=$(awk -v a="$t_load" -v b="$t_start" 'BEGIN { print a - b }')
+  bound=$(awk -v p="$p_read" 'BEGIN { print p / 2 }')
+  met=$(awk -v o="$ours_load" -v b="$bound" 'BEGIN { print (o <= b ? "yes" : "no") }')
+  ratio=$(awk -v o="$ours_load" -v p="$p_read" 'BEGIN { printf "%.2f", (p > 0 ? o / p : 0) }')
+  echo "| $name | 1 load (both views) | $(ms "$ours_load") | $(ms "$p_read") | $ratio | | $(ms "$bound") | $met |" \
+    "$(peak_mb "$(session '1 1 10')") |"
+
+  for command in "2 $start|dfs $start|2 depth-first search" "3 $start|bfs $start|3 breadth-first search" \
+    "4 $start|prim $start|4 Prim" "5|kruskal|5 Kruskal" "6 $path|dijkstra $path|6 Dijkstra" "7||7 adjacency lists"; do
+    IFS='|' read -r input peer_args label <<<"$command"
+    t_command=$(median "$(session "1 1 $input 10")")
+    ours=$(awk -v a="$t_command" -v b="$t_load" 'BEGIN { print a - b }')
+    out=$(($(bytes "$(printed "1 1 $input 10")") - b_load))
+    if [[ -n $peer_args ]]; then
+      p_with=$(median "$(peer "$peer_args")")
+      base=$p_read
+      [[ $peer_args == dijkstra* ]] && base=$p_read_directed
+      theirs=$(awk -v a="$p_with" -v b="$base" 'BEGIN { v = a - b; print (v < 0 ? 0 : v) }')
+    else
+      theirs=0  # the peer prints nothing; the bound is the printing alone
+    fi
+    bound=$(awk -v p="$theirs" -v n="$out" 'BEGIN { print 3 * p + n * 1e-8 }')
+    met=$(awk -v o="$ours" -v b="$bound" 'BEGIN { print (o <= b ? "yes" : "no") }')
+    ratio=$(awk -v o="$ours" -v p="$theirs" 'BEGIN { if (p > 0) printf "%.2f", o / p; else printf "-" }')
+    echo "| $name | $label | $(ms "$ours") | $(ms "$theirs") | $ratio | $out B | $(ms "$bound") | $met |" \
+      "$(peak_mb "$(session "1 1 $input 10")") |"
+  done
+
+  # The start with the self-check, which reads graph1.txt 22 times.
+  t_full=$(median "cd '$dir' && echo 10 | '$program' >/dev/null")
+  met=$(awk -v t="$t_full" 'BEGIN { print (t < 2 ? "yes" : "no") }')
+  echo "| $name | start to menu, self-check on it | $(ms "$t_full") | | | | 2000.0 | $met | |"
+done
