@@ -1,6 +1,7 @@
 // The peer for the benchmark: the same algorithms on the same graph file with
-// the Boost Graph Library. Prints a small checksum of the result, so that no
-// work can be left out.
+// the Boost Graph Library. Prints the seconds it took to read the file and
+// build the graph, the seconds the algorithm took, and a small checksum of
+// the result, so that no work can be left out.
 //
 //   bgl FILE read | read-directed | dfs S | bfs S | prim S | kruskal | dijkstra S T
 
@@ -11,6 +12,7 @@
 #include <boost/graph/kruskal_min_spanning_tree.hpp>
 #include <boost/graph/prim_minimum_spanning_tree.hpp>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,10 +83,15 @@ int main(int argc, char* argv[]) {
     }
     const std::string command = argv[2];
     const auto vertexArg = [&](int i) { return static_cast<Vertex>(i < argc ? std::atol(argv[i]) : 0); };
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
+    Clock::time_point built = begin;
+    Clock::time_point done = begin;  // set before the graph is destroyed
     const FileGraph file = readFile(argv[1]);
     double checksum = 0;
     if (command == "read-directed" || command == "dijkstra") {
         const Directed D(file.ends.begin(), file.ends.end(), file.weights.begin(), file.V);
+        built = Clock::now();
         checksum = static_cast<double>(boost::num_edges(D));
         if (command == "dijkstra") {
             const Vertex s = vertexArg(3);
@@ -96,6 +103,7 @@ int main(int argc, char* argv[]) {
             for (Vertex v = t; v != s && pred[v] != v; v = pred[v]) path.push_back(v);
             checksum = dist[t] + static_cast<double>(path.size());
         }
+        done = Clock::now();
     } else if (command == "prim") {
         // BGL's Prim re-keys a vertex that is no longer queued when it meets
         // a loop edge there (and crashes), so it gets the graph without loop
@@ -108,11 +116,14 @@ int main(int argc, char* argv[]) {
             noLoops.weights.push_back(file.weights[i]);
         }
         const Undirected G(noLoops.ends.begin(), noLoops.ends.end(), noLoops.weights.begin(), noLoops.V);
+        built = Clock::now();
         std::vector<Vertex> pred(file.V);
         boost::prim_minimum_spanning_tree(G, pred.data(), boost::root_vertex(vertexArg(3)));
         checksum = static_cast<double>(pred[file.V - 1]);
+        done = Clock::now();
     } else {
         const Undirected G(file.ends.begin(), file.ends.end(), file.weights.begin(), file.V);
+        built = Clock::now();
         checksum = static_cast<double>(boost::num_edges(G));
         if (command == "dfs") {
             std::vector<Vertex> order;
@@ -138,7 +149,9 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "bgl: unknown command %s\n", command.c_str());
             return 2;
         }
+        done = Clock::now();
     }
-    std::printf("%.17g\n", checksum);
+    std::printf("%.6f %.6f %.17g\n", std::chrono::duration<double>(built - begin).count(),
+                std::chrono::duration<double>(done - built).count(), checksum);
     return 0;
 }

@@ -7,9 +7,9 @@
 #
 # A command's time is the median session that loads the graph and runs it,
 # minus the median session that only loads it; the load's time is the load
-# session minus a session that only starts and ends. The peer's time is its
-# run with the algorithm minus its run that only reads the file and builds
-# the graph. "Bound" is the goal for a command: 3 x the peer's time plus
+# session minus a session that only starts and ends. The peer times itself:
+# the median of its runs, for reading the file and building the graph, and
+# for the algorithm alone. "Bound" is the goal for a command: 3 x the peer's time plus
 # 10 ns per byte the command prints; for the load, half the peer's read.
 # Sessions skip the self-check; the last rows time the start to the menu with
 # the self-check and the family's graph as graph1.txt. --small runs tiny
@@ -82,13 +82,18 @@ for family in "${families[@]}"; do
 
   session() { echo "cd '$dir' && printf '%s\\n' $1 | '$program' --skip-self-check >/dev/null"; }
   printed() { echo "cd '$dir' && printf '%s\\n' $1 | '$program' --skip-self-check"; }
-  peer() { echo "'$work/bgl' '$dir/graph1.txt' $1 >/dev/null"; }
+  # Median of one column of the peer's own timing over the runs.
+  peer() {
+    local column=$1
+    shift
+    for ((i = 0; i < runs; i++)); do "$work/bgl" "$dir/graph1.txt" "$@"; done |
+      awk -v c="$column" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  }
 
   t_start=$(median "$(session '10')")
   t_load=$(median "$(session '1 1 10')")
   b_load=$(bytes "$(printed '1 1 10')")
-  p_read=$(median "$(peer read)")
-  p_read_directed=$(median "$(peer read-directed)")
+  p_read=$(peer 1 read)
   ours_load=$(awk -v a="$t_load" -v b="$t_start" 'BEGIN { print a - b }')
   bound=$(awk -v p="$p_read" 'BEGIN { print p / 2 }')
   met=$(awk -v o="$ours_load" -v b="$bound" 'BEGIN { print (o <= b ? "yes" : "no") }')
@@ -103,10 +108,8 @@ for family in "${families[@]}"; do
     ours=$(awk -v a="$t_command" -v b="$t_load" 'BEGIN { print a - b }')
     out=$(($(bytes "$(printed "1 1 $input 10")") - b_load))
     if [[ -n $peer_args ]]; then
-      p_with=$(median "$(peer "$peer_args")")
-      base=$p_read
-      [[ $peer_args == dijkstra* ]] && base=$p_read_directed
-      theirs=$(awk -v a="$p_with" -v b="$base" 'BEGIN { v = a - b; print (v < 0 ? 0 : v) }')
+      # shellcheck disable=SC2086 # the algorithm's words are separate arguments
+      theirs=$(peer 2 $peer_args)
     else
       theirs=0  # the peer prints nothing; the bound is the printing alone
     fi

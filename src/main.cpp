@@ -22,9 +22,61 @@
 #include "EdgeWeightedGraph.h"
 #include "GraphFile.h"
 #include "KruskalMST.h"
+#include "NumberText.h"
 #include "PrimMST.h"
 #include "VertexRange.h"
 #include "WholeNumber.h"
+
+namespace {
+
+// Text for standard output, collected and handed over in large pieces: the
+// listings of a big graph are millions of small numbers, and each stream
+// insertion costs more than the number itself. Whatever it holds reaches
+// std::cout when it is destroyed, so that it keeps its place among the
+// other output.
+class ConsoleText {
+public:
+    ConsoleText() = default;
+    ConsoleText(const ConsoleText&) = delete;
+    ConsoleText& operator=(const ConsoleText&) = delete;
+    ~ConsoleText() { flush(); }
+
+    ConsoleText& operator<<(const char* piece) {
+        text += piece;
+        return spill();
+    }
+    ConsoleText& operator<<(char c) {
+        text += c;
+        return spill();
+    }
+    ConsoleText& operator<<(int number) {
+        appendNumber(text, static_cast<long long>(number));
+        return spill();
+    }
+    ConsoleText& operator<<(std::size_t number) {
+        appendNumber(text, static_cast<long long>(number));
+        return spill();
+    }
+    ConsoleText& operator<<(double number) {
+        appendNumber(text, number);
+        return spill();
+    }
+
+    void flush() {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    }
+
+private:
+    ConsoleText& spill() {
+        if (text.size() >= 1 << 16) flush();
+        return *this;
+    }
+
+    std::string text;
+};
+
+}  // namespace
 
 // Depth-first and breadth-first search from one start vertex. Both print the
 // visiting order while they run, leave marked[x] (reached) and edgeTo[x]
@@ -57,7 +109,8 @@ void DFS_recursive(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked,
         std::size_t next;  // position in the vertex's list to look at next
     };
 
-    std::cout << v;
+    ConsoleText out;
+    out << v;
     marked[v] = true;
     std::vector<Frame> stack{{v, 0}};
     while (!stack.empty()) {
@@ -71,7 +124,7 @@ void DFS_recursive(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked,
         const int w = edges[frame.next++].other(from);
         if (marked[w]) continue;
         edgeTo[w] = from;
-        std::cout << " -> " << w;
+        out << " -> " << w;
         marked[w] = true;
         stack.push_back({w, 0});
     }
@@ -90,13 +143,14 @@ bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
 bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
     resetArrays(G, marked, edgeTo);
     if (!isVertexIn(v, G.getV())) return false;
+    ConsoleText out;
     std::queue<int> queue;
     marked[v] = true;
     queue.push(v);
     while (!queue.empty()) {
         const int u = queue.front();
         queue.pop();
-        std::cout << u << " ";
+        out << u << ' ';
         for (const Edge& e : G.adjacent(u)) {
             const int w = e.other(u);
             if (!marked[w]) {
@@ -176,10 +230,12 @@ void search(const EdgeWeightedGraph& G, int choice) {
         connected = Graphsearch::BFS(G, s, marked, edgeTo);
     }
 
-    std::cout << "\nMarked Array:";
-    for (std::size_t i = 0; i < marked.size(); ++i) std::cout << '\n' << i << " -> " << (marked[i] ? '1' : '0');
-    std::cout << "\nEdge To Array:";
-    for (std::size_t i = 0; i < edgeTo.size(); ++i) std::cout << '\n' << i << " -> " << edgeTo[i];
+    ConsoleText out;
+    out << "\nMarked Array:";
+    for (std::size_t i = 0; i < marked.size(); ++i) out << '\n' << i << " -> " << (marked[i] ? '1' : '0');
+    out << "\nEdge To Array:";
+    for (std::size_t i = 0; i < edgeTo.size(); ++i) out << '\n' << i << " -> " << edgeTo[i];
+    out.flush();
     if (connected) {
         std::cout << "\nGraph ist zusammenhaengend\n";
     } else {
@@ -207,15 +263,16 @@ void print_mst(const std::vector<Edge>& edges) {
         grouped[next[v]++] = &e;
     }
 
-    std::cout << '\n';
+    ConsoleText out;
+    out << '\n';
     for (const int firstEnd : firstEnds) {
-        std::cout << firstEnd;
+        out << firstEnd;
         const auto v = static_cast<std::size_t>(firstEnd);
         for (std::size_t k = groupStart[v]; k < groupStart[v + 1]; ++k) {
             const Edge& f = *grouped[k];
-            std::cout << " -> " << f.other(f.either()) << " [" << f.weight() << "] ";
+            out << " -> " << f.other(f.either()) << " [" << f.weight() << "] ";
         }
-        std::cout << '\n';
+        out << '\n';
     }
 }
 
@@ -235,25 +292,25 @@ void mstKruskal(const EdgeWeightedGraph& G) {
 
 // Lists the directed edges, one line per source that has any.
 void print_digraph(const EdgeWeightedDigraph& G) {
+    ConsoleText out;
     int lastFrom = -1;
     for (int v = 0; v < G.getV(); ++v) {
         for (const DirectedEdge& e : G.adjacent(v)) {
-            if (e.from() != lastFrom) std::cout << '\n' << e.from();
-            std::cout << " -> " << e.to() << " [" << e.weight() << "] ";
+            if (e.from() != lastFrom) out << '\n' << e.from();
+            out << " -> " << e.to() << " [" << e.weight() << "] ";
             lastFrom = e.from();
         }
     }
-    std::cout << "\n\n";
+    out << "\n\n";
 }
 
 namespace {
 
-// A weight as std::to_string writes it ("%f": six decimals), without the
-// temporary string.
-void printFixed(double weight) {
+// A weight as std::to_string writes it ("%f": six decimals).
+void appendFixed(ConsoleText& out, double weight) {
     char text[400];  // "%f" of the largest double has 316 characters
-    const int length = std::snprintf(text, sizeof text, "%f", weight);
-    std::cout.write(text, length);
+    std::snprintf(text, sizeof text, "%f", weight);
+    out << text;
 }
 
 }  // namespace
@@ -277,14 +334,15 @@ void shortestPath(const EdgeWeightedGraph& graph, const EdgeWeightedDigraph& G) 
         return;
     }
 
+    ConsoleText out;
     double cost = 0;
     for (const DirectedEdge& e : path) {
         cost += e.weight();
-        std::cout << e.from() << " [";
-        printFixed(e.weight());
-        std::cout << "]  -> ";
+        out << e.from() << " [";
+        appendFixed(out, e.weight());
+        out << "]  -> ";
     }
-    std::cout << t << "\nKosten: " << cost << '\n';
+    out << t << "\nKosten: " << cost << '\n';
 }
 
 bool get_edge_values(const EdgeWeightedGraph& G, int& v, int& w) {
@@ -346,15 +404,16 @@ void loadGraph(std::string& filename, EdgeWeightedGraph& graph, EdgeWeightedDigr
 }
 
 void PrintGrapf(const EdgeWeightedGraph& G) {
-    std::cout << '\n';
+    ConsoleText out;
+    out << '\n';
     for (int i = 0; i < G.getV(); ++i) {
-        std::cout << i << " -> ";
+        out << i << " -> ";
         const std::vector<Edge>& list = G.adjacent(i);
         for (std::size_t k = 0; k < list.size(); ++k) {
-            if (k > 0) std::cout << " -> ";
-            std::cout << list[k].other(i) << '[' << list[k].weight() << ']';
+            if (k > 0) out << " -> ";
+            out << list[k].other(i) << '[' << list[k].weight() << ']';
         }
-        std::cout << '\n';
+        out << '\n';
     }
 }
 

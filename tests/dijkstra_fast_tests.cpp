@@ -36,6 +36,7 @@ void requireSameAsReference(const EdgeWeightedDigraph& G, int s) {
     const DijkstraSP fast(G, s);
     const ReferenceDijkstra slow(G, s);
     REQUIRE(fast.hasNegativeCycle() == slow.hasNegativeCycle());
+    if (slow.hasNegativeCycle()) return;  // the distances mean nothing then
     for (int t = 0; t < G.getV(); ++t) {
         INFO("source " << s << ", target " << t);
         REQUIRE(fast.distTo(t) == slow.distTo(t));
@@ -71,34 +72,16 @@ TEST_CASE("Fast shortest paths equal the reference queue on larger graphs with d
     }
 }
 
-TEST_CASE("With negative weights: the keyed-queue result, Bellman-Ford's distances, cycles found when reachable") {
+TEST_CASE("With negative weights below the bound the result is the keyed-queue search's, cycles included") {
+    // Bellman-Ford's distances and the cycle verdict are checked in dijkstra_tests.cpp.
     std::mt19937 random(5);
-    int cycles = 0;
     for (unsigned n = 0; n < 1500; ++n) {
         const int V = std::uniform_int_distribution<int>(1, 9)(random);
         const int E = std::uniform_int_distribution<int>(0, 3 * V)(random);
         const EdgeWeightedDigraph G = randomDigraph(random, V, E, {-2.0, -1.0, 0.0, 1.0, 2.0, 3.0, 4.0});
-        const int s = std::uniform_int_distribution<int>(0, V - 1)(random);
-        INFO("graph " << n << ", source " << s);
-        std::vector<double> expected;
-        const bool noCycle = bellmanFord(G, s, expected);
-        const DijkstraSP dsp(G, s);
-        REQUIRE(dsp.hasNegativeCycle() == !noCycle);
-        if (!noCycle) {
-            ++cycles;
-            continue;
-        }
-        for (int t = 0; t < V; ++t) {
-            if (expected[t] == std::numeric_limits<double>::infinity()) {
-                REQUIRE_FALSE(dsp.hasPathTo(t));
-            } else {
-                REQUIRE(dsp.distTo(t) == expected[t]);
-            }
-        }
-        // Small graphs never reach the bound, so the paths are the keyed queue's.
-        requireSameAsReference(G, s);
+        INFO("graph " << n);
+        requireSameAsReference(G, std::uniform_int_distribution<int>(0, V - 1)(random));
     }
-    CHECK(cycles > 0);  // the sample does hold negative cycles
 }
 
 TEST_CASE("A graph that makes the keyed-queue search exponential ends within the bound") {

@@ -1,8 +1,16 @@
 // The linear-time Kruskal and spanning-tree printing against their former
-// versions, kept as references, on tie-heavy graphs: the same edges in the
-// same order, the same bytes.
+// versions, kept as references, on tie-heavy graphs, and the console's number
+// writing against the stream's: the same edges in the same order, the same
+// bytes.
 
 #include <catch2/catch.hpp>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "CaptureStdout.h"
@@ -10,6 +18,7 @@
 #include "EdgeEnds.h"
 #include "EdgeWeightedGraph.h"
 #include "KruskalMST.h"
+#include "NumberText.h"
 #include "PrimMST.h"
 #include "RandomGraphs.h"
 #include "reference/ReferenceKruskal.h"
@@ -45,4 +54,66 @@ TEST_CASE("Spanning trees print exactly as the reference prints them") {
     CHECK(printed({}) == "\n");
     CHECK(printed({Edge(3, 1, 0.5), Edge(0, 2, 1e20), Edge(3, 0, -2)}) ==
           "\n3 -> 1 [0.5]  -> 0 [-2] \n0 -> 2 [1e+20] \n");
+}
+
+TEST_CASE("Numbers are written exactly as the stream writes them with its default settings") {
+    const auto streamed = [](auto value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    };
+    const auto appended = [](auto value) {
+        std::string text;
+        appendNumber(text, value);
+        return text;
+    };
+    std::vector<double> values{0.0,
+                               -0.0,
+                               1,
+                               -1,
+                               0.5,
+                               999999,
+                               -999999,
+                               1e6,
+                               -1e6,
+                               999999.5,
+                               999999.4,
+                               9999995,
+                               123456.75,
+                               0.1,
+                               1.0 / 3,
+                               2.0 / 3,
+                               1e-4,
+                               1e-5,
+                               0.000123456789,
+                               1e15,
+                               1e16,
+                               9007199254740993.0,
+                               1e308,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::lowest(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               -std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(11);
+    for (int n = 0; n < 20000; ++n) {
+        const std::uint64_t bits = random();
+        double fromBits = 0;
+        std::memcpy(&fromBits, &bits, sizeof fromBits);
+        values.push_back(fromBits);
+        values.push_back(static_cast<double>(static_cast<long long>(random() % 4000000) - 2000000));
+        values.push_back(static_cast<double>(random() % 100000000) / 100);
+        values.push_back(static_cast<double>(random() % 1000) / 1000 *
+                         std::pow(10.0, static_cast<int>(random() % 40) - 20));
+    }
+    for (const double value : values) {
+        INFO(std::hexfloat << value);
+        REQUIRE(appended(value) == streamed(value));
+    }
+    for (const long long value : {0LL, 7LL, -1LL, 2147483647LL, -2147483648LL, 9223372036854775807LL}) {
+        REQUIRE(appended(value) == streamed(value));
+    }
 }
