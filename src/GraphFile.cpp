@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "WholeNumber.h"
 
@@ -167,11 +169,8 @@ int declaredEdgesOf(std::string_view token) {
     return *count;
 }
 
-}  // namespace
-
-GraphFile readGraphFile(const std::string& filename) {
+GraphFile parse(const std::string& text) {
     GraphFile file;
-    const std::string text = contentsOf(filename);
     Scanner scanner(text);
     scanner.skipByteOrderMark();
 
@@ -189,6 +188,62 @@ GraphFile readGraphFile(const std::string& filename) {
         file.edges.push_back(edge);
     }
     return file;
+}
+
+// Parses of big texts kept while a RememberedParses lives; none otherwise.
+struct Remembered {
+    std::string filename;
+    std::string text;
+    GraphFile file;
+    std::string error;  // what the parse threw; empty when it read
+};
+std::optional<std::vector<Remembered>>& rememberedParses() {
+    static std::optional<std::vector<Remembered>> parses;
+    return parses;
+}
+
+// Smaller files parse faster than they compare; a few names cover the
+// self-check's three files.
+constexpr std::size_t rememberedMinimumSize = 1 << 20;
+constexpr std::size_t rememberedNames = 3;
+
+}  // namespace
+
+GraphFile readGraphFile(const std::string& filename) {
+    std::string text = contentsOf(filename);
+    std::optional<std::vector<Remembered>>& remembered = rememberedParses();
+    if (!remembered || text.size() < rememberedMinimumSize) return parse(text);
+
+    for (const Remembered& entry : *remembered) {
+        if (entry.filename != filename || entry.text != text) continue;
+        if (!entry.error.empty()) throw std::runtime_error(entry.error);
+        return entry.file;
+    }
+    Remembered entry{filename, std::move(text), GraphFile{}, ""};
+    try {
+        entry.file = parse(entry.text);
+    } catch (const std::runtime_error& e) {
+        entry.error = e.what();
+    }
+    remembered->erase(std::remove_if(remembered->begin(), remembered->end(),
+                                     [&](const Remembered& old) { return old.filename == filename; }),
+                      remembered->end());
+    if (remembered->size() == rememberedNames) remembered->erase(remembered->begin());
+    remembered->push_back(std::move(entry));
+    const Remembered& stored = remembered->back();
+    if (!stored.error.empty()) throw std::runtime_error(stored.error);
+    return stored.file;
+}
+
+RememberedParses::RememberedParses() {
+    if (!rememberedParses()) {
+        rememberedParses().emplace();
+        owner = true;
+    }
+}
+
+RememberedParses::~RememberedParses() {
+    if (owner) rememberedParses().reset();
 }
 
 void checkEdgeCount(int added, int declared) {

@@ -35,5 +35,20 @@ constexpr int maxVertexCount = 10000000;
 // A file that ends after its vertex count holds isolated vertices.
 GraphFile readGraphFile(const std::string& filename);
 
+// While one of these lives, readGraphFile keeps the parse of the last big
+// text it read under each of a few names, and uses it again while the file
+// holds exactly the same bytes: the self-check reads each of its files 22
+// times. What a read returns or throws is the same either way.
+class RememberedParses {
+public:
+    RememberedParses();
+    ~RememberedParses();
+    RememberedParses(const RememberedParses&) = delete;
+    RememberedParses& operator=(const RememberedParses&) = delete;
+
+private:
+    bool owner = false;  // the outermost one forgets them again
+};
+
 // Throws std::runtime_error("Missing edges!") unless the counts agree.
 void checkEdgeCount(int added, int declared);

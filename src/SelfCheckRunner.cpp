@@ -5,7 +5,10 @@
 
 #include <catch2/catch.hpp>
 
+#include "GraphFile.h"
+
 void runSelfCheck() {
+    const RememberedParses parses;  // every section reads the same files anew
     Catch::Session session;
     session.run();
 }

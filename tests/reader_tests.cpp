@@ -4,6 +4,7 @@
 
 #include <catch2/catch.hpp>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -135,4 +136,30 @@ TEST_CASE("The buffer reader handles files the stream reader handles in special 
     const std::string name = "no-such-folder/graph1.txt";
     CHECK(readGraphFile(name).vertexCount == 0);
     CHECK(readGraphFile(name).edges.empty());
+}
+
+TEST_CASE("Remembered parses give what a fresh read gives, also after the file changed") {
+    // Big enough to be remembered: over a megabyte of triples.
+    std::string big = "1000 150000\n";
+    for (int i = 0; i < 150000; ++i) big += std::to_string(i % 1000) + " " + std::to_string((i * 7) % 1000) + " 1.5\n";
+    REQUIRE(big.size() > (1u << 20));
+    const TempGraphFile file(big);
+    const RememberedParses parses;
+
+    const GraphFile first = readGraphFile(file.path());
+    const GraphFile again = readGraphFile(file.path());
+    CHECK(again.edges.size() == 150000);
+    CHECK(again.edges.size() == first.edges.size());
+    CHECK(again.edges.back().w == first.edges.back().w);
+
+    // Same size, other bytes: one weight changed, then the count broken.
+    std::string changed = big;
+    changed[changed.size() - 4] = '7';
+    std::ofstream(file.path(), std::ios::binary) << changed;
+    CHECK(readGraphFile(file.path()).edges.back().weight == 7.5);
+    changed.replace(0, 4, "-100");
+    std::ofstream(file.path(), std::ios::binary) << changed;
+    for (int read = 0; read < 2; ++read) CHECK_THROWS_WITH(readGraphFile(file.path()), "Negative vertex count!");
+    std::ofstream(file.path(), std::ios::binary) << big;
+    CHECK(readGraphFile(file.path()).edges.back().weight == 1.5);
 }
