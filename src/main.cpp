@@ -615,10 +615,6 @@ int dotCommand(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // The console's own buffer instead of C stdio's; nothing here writes
-    // through C stdio.
-    std::ios::sync_with_stdio(false);
-
     const std::vector<std::string> args(argv + 1, argv + argc);
     bool skipSelfCheck = false;
     std::optional<std::string> folder;
