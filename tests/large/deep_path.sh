@@ -22,20 +22,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Budgets in seconds on a million vertices, about four times what each step
-# took on a two-core machine (start 10 s with its self-check reading the file
-# 22 times, load 0.6 s, every command about 3 s), so that only a change of
-# growth rate fails: a quadratic step needs minutes here.
-# The steps, their input and their budget:
+# Budgets in seconds on a million vertices, about ten times what each step
+# took on a two-core machine (start 2 s with its self-check, load 0.2 s,
+# every command 0.1 to 0.5 s), so that only a change of growth rate fails: a
+# quadratic step needs minutes here. The steps, their input and budget:
 steps=(
-  'start:|40'
-  'load:1 1|5'
-  'dfs:2 0|12'
-  'bfs:3 0|12'
-  'prim:4 0|12'
-  'kruskal:5|12'
-  "dijkstra:6 0 $((n - 1))|15"
-  'print:7|10'
+  'start:|20'
+  'load:1 1|3'
+  'dfs:2 0|3'
+  'bfs:3 0|3'
+  'prim:4 0|3'
+  'kruskal:5|3'
+  "dijkstra:6 0 $((n - 1))|5"
+  'print:7|3'
 )
 total=0
 for step in "${steps[@]}"; do total=$((total + ${step##*|} * slowdown)); done
