@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <utility>
 
@@ -15,25 +16,6 @@ constexpr double unreachable = std::numeric_limits<double>::max();
 const DirectedEdge noEdge(-1, -1, 0.0);
 
 bool isEdge(const DirectedEdge& e) { return e.from() >= 0; }
-
-// Whether an edge of negative weight can be reached from s.
-bool reachesNegativeEdge(const EdgeWeightedDigraph& G, int s) {
-    std::vector<bool> reached(G.getV(), false);
-    std::vector<int> stack{s};
-    reached[s] = true;
-    while (!stack.empty()) {
-        const int v = stack.back();
-        stack.pop_back();
-        for (const DirectedEdge& e : G.adjacent(v)) {
-            if (e.weight() < 0) return true;
-            if (!reached[e.to()]) {
-                reached[e.to()] = true;
-                stack.push_back(e.to());
-            }
-        }
-    }
-    return false;
-}
 
 // Whether the tree edges close a cycle. Each vertex has at most one tree
 // edge entering it, so walking back along from() ends at a vertex without
@@ -138,10 +120,12 @@ void bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search) {
     }
 }
 
-// Distances by a binary heap with lazy deletion, for graphs whose reachable
-// edges are all non-negative. Time E log V. The relaxation test is the
-// keyed-queue search's, so the distances are the same to the last bit.
-std::vector<double> heapDistances(const EdgeWeightedDigraph& G, int s) {
+// Distances by a binary heap with lazy deletion. Time E log V. Every edge
+// reachable from s is looked at, so a negative one is found: then nothing
+// is returned, since this search is only right without them. The relaxation
+// test is the keyed-queue search's, so the distances are the same to the
+// last bit.
+std::optional<std::vector<double>> heapDistances(const EdgeWeightedDigraph& G, int s) {
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> pq;
     std::vector<double> dist(G.getV(), unreachable);
@@ -154,6 +138,7 @@ std::vector<double> heapDistances(const EdgeWeightedDigraph& G, int s) {
         if (done[v]) continue;  // an older entry of a vertex taken out already
         done[v] = true;
         for (const DirectedEdge& e : G.adjacent(v)) {
+            if (e.weight() < 0) return std::nullopt;
             const int w = e.to();
             if (dist[w] > dist[v] + e.weight()) {
                 dist[w] = dist[v] + e.weight();
@@ -173,7 +158,8 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
     if (!isVertexIn(s, G.getV())) return;
     source = s;
 
-    if (reachesNegativeEdge(G, s)) {
+    std::optional<std::vector<double>> heap = heapDistances(G, s);
+    if (!heap) {
         Search search;
         const long long bound = static_cast<long long>(G.getV()) * G.getE();
         if (!keyedQueueSearch(G, s, bound, search)) bellmanFord(G, s, search);
@@ -185,7 +171,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
         return;
     }
 
-    distToVect = heapDistances(G, s);
+    distToVect = std::move(*heap);
     // The tree edge into x: of its tight edges, the one from the closest
     // source, and of those the first in that source's list. The source and
     // loop edges never make a vertex strictly closer.

@@ -421,7 +421,6 @@ void PrintGrapf(const EdgeWeightedGraph& G) {
 #ifndef KANTENWERK_NO_MAIN
 
 #include <filesystem>
-#include <sstream>
 #include <streambuf>
 #include <system_error>
 
@@ -491,9 +490,9 @@ private:
 };
 
 std::string formatted(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    std::string text;
+    appendNumber(text, value);
+    return text;
 }
 
 // The search tree as edges of G: the edge through which each vertex was
