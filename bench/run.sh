@@ -94,7 +94,8 @@ for family in "${families[@]}"; do
   t_load=$(median "$(session '1 1 10')")
   b_load=$(bytes "$(printed '1 1 10')")
   p_read=$(peer 1 read)
-  ours_load=$(awk -v a="$t_load" -v b="$t_start" 'BEGIN { print a - b }')
+  # Differences below the noise can come out negative; they count as 0.
+  ours_load=$(awk -v a="$t_load" -v b="$t_start" 'BEGIN { v = a - b; print (v < 0 ? 0 : v) }')
   bound=$(awk -v p="$p_read" 'BEGIN { print p / 2 }')
   met=$(awk -v o="$ours_load" -v b="$bound" 'BEGIN { print (o <= b ? "yes" : "no") }')
   ratio=$(awk -v o="$ours_load" -v p="$p_read" 'BEGIN { printf "%.2f", (p > 0 ? o / p : 0) }')
@@ -105,7 +106,7 @@ for family in "${families[@]}"; do
     "4 $start|prim $start|4 Prim" "5|kruskal|5 Kruskal" "6 $path|dijkstra $path|6 Dijkstra" "7||7 adjacency lists"; do
     IFS='|' read -r input peer_args label <<<"$command"
     t_command=$(median "$(session "1 1 $input 10")")
-    ours=$(awk -v a="$t_command" -v b="$t_load" 'BEGIN { print a - b }')
+    ours=$(awk -v a="$t_command" -v b="$t_load" 'BEGIN { v = a - b; print (v < 0 ? 0 : v) }')
     out=$(($(bytes "$(printed "1 1 $input 10")") - b_load))
     if [[ -n $peer_args ]]; then
       # shellcheck disable=SC2086 # the algorithm's words are separate arguments
