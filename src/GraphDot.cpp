@@ -1,6 +1,7 @@
 #include "GraphDot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 
@@ -54,6 +55,14 @@ private:
 
 }  // namespace
 
+std::string dotNumber(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+bool isSlowForDot(int vertexCount, int edgeCount) { return vertexCount > 500 || edgeCount > 2000; }
+
 void writeDot(std::ostream& out, const EdgeWeightedGraph& G, const std::vector<Edge>& highlighted,
               const DotResult& result) {
     writeHead(out, "graph", G.getV(), result);
@@ -67,7 +76,8 @@ void writeDot(std::ostream& out, const EdgeWeightedGraph& G, const std::vector<E
         const int v = e.either();
         const int w = e.other(v);
         const bool inResult = pending.take(std::min(v, w), std::max(v, w), e.weight());
-        out << "  " << v << " -- " << w << " [label=\"" << e.weight() << '"' << (inResult ? resultStyle : "") << "];\n";
+        out << "  " << v << " -- " << w << " [label=\"" << dotNumber(e.weight()) << '"' << (inResult ? resultStyle : "")
+            << "];\n";
     }
     out << "}\n";
 }
@@ -79,7 +89,7 @@ void writeDot(std::ostream& out, const EdgeWeightedDigraph& G, const std::vector
     for (const DirectedEdge& f : highlighted) pending.add(f.from(), f.to(), f.weight());
     for (const DirectedEdge& e : G.edges()) {
         const bool inResult = pending.take(e.from(), e.to(), e.weight());
-        out << "  " << e.from() << " -> " << e.to() << " [label=\"" << e.weight() << '"'
+        out << "  " << e.from() << " -> " << e.to() << " [label=\"" << dotNumber(e.weight()) << '"'
             << (inResult ? resultStyle : "") << "];\n";
     }
     out << "}\n";

@@ -1,7 +1,7 @@
 // Graphs as Graphviz DOT text, for pictures of a graph and of what an
 // algorithm made of it: every vertex (isolated ones too) and every edge
-// (parallel and loop edges too), each labelled with its weight as the
-// console prints weights. The edges of a result are drawn bold and red, the
+// (parallel and loop edges too), each labelled with its weight as the file
+// gives it. The edges of a result are drawn bold and red, the
 // start vertex filled, the target of a path doubly circled.
 #pragma once
 
@@ -11,6 +11,14 @@
 
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+
+// The shortest text that reads back as the same number: 7, 0.5, 123456789,
+// 1e-07. A picture shows the file's numbers, not the console's six digits.
+std::string dotNumber(double value);
+
+// Whether Graphviz's dot takes too long to lay out a graph of this size
+// (minutes instead of seconds); sfdp still draws it.
+bool isSlowForDot(int vertexCount, int edgeCount);
 
 struct DotResult {
     std::string title;  // the picture's caption; none when empty

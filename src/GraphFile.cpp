@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -133,6 +134,7 @@ private:
 
 std::string contentsOf(const std::string& filename) {
     std::string text;
+    if (!canOpenGraphFile(filename)) return text;
     std::ifstream in(filename, std::ios::binary);
     if (!in) return text;
     // One read for a file of known size; anything else is read in chunks.
@@ -208,6 +210,13 @@ constexpr std::size_t rememberedMinimumSize = 1 << 20;
 constexpr std::size_t rememberedNames = 3;
 
 }  // namespace
+
+bool canOpenGraphFile(const std::string& filename) {
+    // Only a regular file: a folder reports a size it cannot be read with,
+    // and opening a FIFO would wait for a writer.
+    std::error_code error;
+    return std::filesystem::is_regular_file(filename, error) && std::ifstream(filename).is_open();
+}
 
 GraphFile readGraphFile(const std::string& filename) {
     std::string text = contentsOf(filename);

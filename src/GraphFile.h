@@ -23,6 +23,11 @@ struct GraphFile {
 // Vertex counts above this are refused so that a typo cannot exhaust memory.
 constexpr int maxVertexCount = 10000000;
 
+// Whether `filename` names a regular file that can be opened for reading.
+// Anything else (a missing file, a folder, a FIFO, a device) reads as a file
+// that cannot be opened; it is never opened, so nothing waits for a writer.
+bool canOpenGraphFile(const std::string& filename);
+
 // Reads `filename`, skipping a UTF-8 byte order mark at its start. The two
 // counts must be whole numbers (WholeNumber.h); then the triples are read up
 // to the first token that is not a number of the expected kind. Throws

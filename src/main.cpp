@@ -1,14 +1,12 @@
-// kantenwerk: a console for classic algorithms on small edge-weighted graphs.
-// At every start it runs its self-check, then a numbered menu loads a graph
-// file into an undirected and a directed view and runs the algorithms on
-// them. Only the two edit commands change the views, always both together;
-// every other command only reads them. Output is not flushed per line: a
-// prompt flushes standard output before the program waits for input, and
-// the end of the program flushes the rest.
+// kantenwerk's console: the numbered menu that loads a graph file into an
+// undirected and a directed view and runs the algorithms on them, and the
+// two searches. Only the two edit commands change the views, always both
+// together; every other command only reads them. Output is not flushed per
+// line: a prompt flushes standard output before the program waits for
+// input, and the end of the program flushes the rest.
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <queue>
@@ -17,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Console.h"
 #include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
@@ -165,13 +164,6 @@ bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
 
 }  // namespace Graphsearch
 
-namespace {
-
-// Standard input ended while the console waited for a number.
-struct InputEnded {};
-
-// The token with control bytes in caret notation (ESC as ^[, DEL as ^?), as
-// cat -v shows them, so that a stray arrow key cannot move the cursor.
 std::string printable(const std::string& token) {
     std::string text;
     for (const char c : token) {
@@ -185,6 +177,11 @@ std::string printable(const std::string& token) {
     }
     return text;
 }
+
+namespace {
+
+// Standard input ended while the console waited for a number.
+struct InputEnded {};
 
 // Shows `prompt` and reads one whole number in int range; anything else is
 // named and the prompt repeated. Throws InputEnded at the end of input.
@@ -383,7 +380,7 @@ void loadGraph(std::string& filename, EdgeWeightedGraph& graph, EdgeWeightedDigr
                  "3) Graph3\n";
     const int choice = ask("?> ");
     const std::string name = "graph" + std::to_string(choice) + ".txt";
-    if (choice < 1 || choice > 3 || !std::ifstream(name)) {
+    if (choice < 1 || choice > 3 || !canOpenGraphFile(name)) {
         std::cout << "\nGraph nicht gefunden\n";
         return;
     }
@@ -417,16 +414,6 @@ void PrintGrapf(const EdgeWeightedGraph& G) {
     }
 }
 
-// The unit tests link the functions above without this entry point.
-#ifndef KANTENWERK_NO_MAIN
-
-#include <filesystem>
-#include <streambuf>
-#include <system_error>
-
-#include "GraphDot.h"
-#include "SelfCheckRunner.h"
-
 namespace {
 
 void printMenu() {
@@ -443,215 +430,9 @@ void printMenu() {
                  "10) Programm beenden\n";
 }
 
-void printHelp() {
-    std::cout << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
-                 "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
-                 "\n"
-                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot\n"
-                 "läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und graph3.txt, dann\n"
-                 "folgt das Menü, das diese Dateien einliest.\n"
-                 "\n"
-                 "  ORDNER             in diesem Ordner arbeiten: dort sucht das Programm die drei\n"
-                 "                     Graphdateien (sonst im aktuellen Ordner)\n"
-                 "  --skip-self-check  den Selbsttest auslassen und gleich das Menü zeigen\n"
-                 "  --dot DATEI        die Graphdatei DATEI als Graphviz-DOT ausgeben und enden;\n"
-                 "                     mit einem Verfahren ist dessen Ergebnis hervorgehoben:\n"
-                 "                     dfs S, bfs S   Suchbaum der Tiefen- oder Breitensuche ab S\n"
-                 "                     prim S         minimaler Spannbaum nach Prim ab S\n"
-                 "                     kruskal        minimaler Spannwald nach Kruskal\n"
-                 "                     dijkstra S T   kürzester Weg von S nach T (gerichtet)\n"
-                 "  -h, --help         diese Hilfe zeigen\n"
-                 "\n"
-                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n";
-}
-
-// A wrong call: one line on standard error, and the status for it.
-int usageError(const std::string& message) {
-    std::cerr << "kantenwerk: " << message << " (Hilfe: kantenwerk --help)\n";
-    return 2;
-}
-
-// Swallows what the searches print while a picture is made.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
-class SilencedOutput {
-public:
-    SilencedOutput() : previous(std::cout.rdbuf(&null)) {}
-    ~SilencedOutput() { std::cout.rdbuf(previous); }
-    SilencedOutput(const SilencedOutput&) = delete;
-    SilencedOutput& operator=(const SilencedOutput&) = delete;
-
-private:
-    NullBuffer null;
-    std::streambuf* previous;
-};
-
-std::string formatted(double value) {
-    std::string text;
-    appendNumber(text, value);
-    return text;
-}
-
-// The search tree as edges of G: the edge through which each vertex was
-// first reached, the first in its parent's list that leads to it.
-std::vector<Edge> searchTree(const EdgeWeightedGraph& G, const std::vector<int>& edgeTo) {
-    std::vector<Edge> tree;
-    for (int v = 0; v < static_cast<int>(edgeTo.size()); ++v) {
-        if (edgeTo[v] < 0) continue;
-        const std::vector<Edge>& list = G.adjacent(edgeTo[v]);
-        const auto edge =
-            std::find_if(list.begin(), list.end(), [&](const Edge& e) { return e.other(edgeTo[v]) == v; });
-        if (edge != list.end()) tree.push_back(*edge);
-    }
-    return tree;
-}
-
-// kantenwerk --dot FILE [ALGORITHM VERTICES...]: the picture of a graph file,
-// with the result the menu would compute on it.
-int dotCommand(const std::vector<std::string>& args) {
-    if (args.empty()) return usageError("--dot braucht eine Graphdatei");
-    const std::string& name = args[0];
-    const std::string algorithm = args.size() > 1 ? args[1] : "";
-    std::size_t vertexCount = 0;
-    if (algorithm == "dfs" || algorithm == "bfs" || algorithm == "prim") {
-        vertexCount = 1;
-    } else if (algorithm == "dijkstra") {
-        vertexCount = 2;
-    } else if (!algorithm.empty() && algorithm != "kruskal") {
-        return usageError("unbekanntes Verfahren '" + printable(algorithm) +
-                          "' (dfs, bfs, prim, kruskal oder dijkstra)");
-    }
-    const std::size_t given = args.size() > 2 ? args.size() - 2 : 0;
-    if (given < vertexCount) {
-        return usageError(algorithm +
-                          (vertexCount == 1 ? " braucht einen Startknoten" : " braucht Start- und Zielknoten"));
-    }
-    if (given > vertexCount) return usageError("zu viele Argumente: '" + printable(args[2 + vertexCount]) + "'");
-    std::vector<int> vertices;
-    for (std::size_t k = 2; k < args.size(); ++k) {
-        const std::optional<int> v = wholeNumberAsInt(args[k]);
-        if (!v) return usageError("'" + printable(args[k]) + "' ist keine ganze Zahl");
-        vertices.push_back(*v);
-    }
-
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error) || !std::ifstream(name)) {
-        std::cerr << "kantenwerk: " << printable(name) << ": keine lesbare Datei\n";
-        return 1;
-    }
-    std::optional<EdgeWeightedGraph> G;
-    std::optional<EdgeWeightedDigraph> D;
-    try {
-        const GraphFile file = readGraphFile(name);
-        G.emplace(file);
-        D.emplace(file);
-    } catch (const std::runtime_error& e) {
-        std::cerr << "kantenwerk: " << printable(name) << ": " << e.what() << '\n';
-        return 1;
-    }
-    for (const int v : vertices) {
-        if (isInGrapf(*G, v)) continue;
-        std::cerr << "kantenwerk: " << printable(name) << ": Knoten " << v << " ist nicht im Graphen";
-        if (G->getV() > 0) {
-            std::cerr << " (0 bis " << G->getV() - 1 << ")\n";
-        } else {
-            std::cerr << " (der Graph hat keine Knoten)\n";
-        }
-        return 2;
-    }
-
-    DotResult result;
-    if (algorithm.empty()) {
-        writeDot(std::cout, *G);
-    } else if (algorithm == "dfs" || algorithm == "bfs") {
-        std::vector<bool> marked;
-        std::vector<int> edgeTo;
-        {
-            const SilencedOutput silence;
-            if (algorithm == "dfs") {
-                Graphsearch::DFS(*G, vertices[0], marked, edgeTo);
-            } else {
-                Graphsearch::BFS(*G, vertices[0], marked, edgeTo);
-            }
-        }
-        result.title = (algorithm == "dfs" ? "Tiefensuche ab " : "Breitensuche ab ") + std::to_string(vertices[0]);
-        result.start = vertices[0];
-        writeDot(std::cout, *G, searchTree(*G, edgeTo), result);
-    } else if (algorithm == "prim") {
-        const PrimMST prim(*G, vertices[0]);
-        result.title = "Prim ab " + std::to_string(vertices[0]) + ": Gewicht " + formatted(prim.weight());
-        result.start = vertices[0];
-        writeDot(std::cout, *G, prim.edges(), result);
-    } else if (algorithm == "kruskal") {
-        const KruskalMST kruskal(*G);
-        result.title = "Kruskal: Gewicht " + formatted(kruskal.weight());
-        writeDot(std::cout, *G, kruskal.edges(), result);
-    } else {
-        const int s = vertices[0];
-        const int t = vertices[1];
-        const DijkstraSP dsp(*D, s);
-        const std::vector<DirectedEdge> path = dsp.pathTo(t);
-        result.title = "Dijkstra von " + std::to_string(s) + " nach " + std::to_string(t) + ": ";
-        if (dsp.hasNegativeCycle()) {
-            result.title += "Negativer Zyklus gefunden";
-        } else if (!dsp.hasPathTo(t)) {
-            result.title += "Kein Weg gefunden";
-        } else {
-            double cost = 0;
-            for (const DirectedEdge& e : path) cost += e.weight();
-            result.title += "Kosten " + formatted(cost);
-        }
-        result.start = s;
-        result.target = t;
-        writeDot(std::cout, *D, path, result);
-    }
-    return 0;
-}
-
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    bool skipSelfCheck = false;
-    std::optional<std::string> folder;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            printHelp();
-            return 0;
-        }
-        if (arg == "--skip-self-check") {
-            skipSelfCheck = true;
-        } else if (arg == "--dot") {
-            if (folder) return usageError("--dot und ORDNER zusammen gehen nicht");
-            return dotCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unbekannte Option '" + printable(arg) + "'");
-        } else if (folder) {
-            return usageError("zu viele Argumente: '" + printable(arg) + "'");
-        } else {
-            folder = arg;
-        }
-    }
-    if (folder) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(*folder, error)) {
-            std::cerr << "kantenwerk: '" << printable(*folder) << "' ist kein Ordner\n";
-            return 2;
-        }
-        std::filesystem::current_path(*folder, error);
-        if (error) {
-            std::cerr << "kantenwerk: in '" << printable(*folder)
-                      << "' kann nicht gearbeitet werden: " << error.message() << '\n';
-            return 2;
-        }
-    }
-
-    if (!skipSelfCheck) runSelfCheck();  // the menu follows whatever its report says
-
+void runMenu() {
     std::string filename;  // empty until a graph file was loaded
     EdgeWeightedGraph graph(filename);
     EdgeWeightedDigraph digraph(filename);
@@ -669,14 +450,11 @@ int main(int argc, char* argv[]) {
                 case 7: PrintGrapf(graph); break;
                 case 8: deleteEdge(graph, digraph); break;
                 case 9: addEdge(graph, digraph); break;
-                case 10: return 0;
+                case 10: return;
                 default: break;
             }
         }
     } catch (const InputEnded&) {
         std::cout << '\n';
     }
-    return 0;
 }
-
-#endif

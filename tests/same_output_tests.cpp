@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
-#include "ConsoleFunctions.h"
+#include "Console.h"
 #include "EdgeEnds.h"
 #include "EdgeWeightedGraph.h"
 #include "KruskalMST.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CaptureStdout.h"
-#include "ConsoleFunctions.h"
+#include "Console.h"
 #include "EdgeWeightedGraph.h"
 #include "RandomGraphs.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BellmanFord.h"
-#include "ConsoleFunctions.h"
+#include "Console.h"
 #include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"

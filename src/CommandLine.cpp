@@ -1,0 +1,264 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Console.h"
+#include "DijkstraSP.h"
+#include "EdgeWeightedDigraph.h"
+#include "EdgeWeightedGraph.h"
+#include "GraphDot.h"
+#include "GraphFile.h"
+#include "KruskalMST.h"
+#include "PrimMST.h"
+#include "SelfCheckRunner.h"
+#include "WholeNumber.h"
+
+namespace {
+
+void printHelp() {
+    std::cout << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
+                 "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
+                 "\n"
+                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot\n"
+                 "läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und graph3.txt, dann\n"
+                 "folgt das Menü, das diese Dateien einliest.\n"
+                 "\n"
+                 "  ORDNER             in diesem Ordner arbeiten: dort sucht das Programm die drei\n"
+                 "                     Graphdateien (sonst im aktuellen Ordner)\n"
+                 "  --skip-self-check  den Selbsttest auslassen und gleich das Menü zeigen\n"
+                 "  --dot DATEI        die Graphdatei DATEI als Graphviz-DOT ausgeben und enden;\n"
+                 "                     mit einem Verfahren ist dessen Ergebnis hervorgehoben:\n"
+                 "                     dfs S, bfs S   Suchbaum der Tiefen- oder Breitensuche ab S\n"
+                 "                     prim S         minimaler Spannbaum nach Prim ab S\n"
+                 "                     kruskal        minimaler Spannwald nach Kruskal\n"
+                 "                     dijkstra S T   kürzester Weg von S nach T (gerichtet)\n"
+                 "  -h, -?, --help     diese Hilfe zeigen\n"
+                 "\n"
+                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n";
+}
+
+// A wrong call: one line on standard error, and the status for it.
+int usageError(const std::string& message) {
+    std::cerr << "kantenwerk: " << message << " (Hilfe: kantenwerk --help)\n";
+    return 2;
+}
+
+// Reads `option`'s arguments, DATEI [ALGORITHM VERTICES...], into `call`.
+// Returns 0, or the status of a wrong call after saying what is wrong.
+int parseAlgorithmCall(const std::string& option, const std::vector<std::string>& args, AlgorithmCall& call) {
+    if (args.empty()) return usageError(option + " braucht eine Graphdatei");
+    call.file = args[0];
+    call.algorithm = args.size() > 1 ? args[1] : "";
+    std::size_t vertexCount = 0;
+    if (call.algorithm == "dfs" || call.algorithm == "bfs" || call.algorithm == "prim") {
+        vertexCount = 1;
+    } else if (call.algorithm == "dijkstra") {
+        vertexCount = 2;
+    } else if (!call.algorithm.empty() && call.algorithm != "kruskal") {
+        return usageError("unbekanntes Verfahren '" + printable(call.algorithm) +
+                          "' (dfs, bfs, prim, kruskal oder dijkstra)");
+    }
+    const std::size_t given = args.size() > 2 ? args.size() - 2 : 0;
+    if (given < vertexCount) {
+        return usageError(call.algorithm +
+                          (vertexCount == 1 ? " braucht einen Startknoten" : " braucht Start- und Zielknoten"));
+    }
+    if (given > vertexCount) return usageError("zu viele Argumente: '" + printable(args[2 + vertexCount]) + "'");
+    for (std::size_t k = 2; k < args.size(); ++k) {
+        const std::optional<int> v = wholeNumberAsInt(args[k]);
+        if (!v) return usageError("'" + printable(args[k]) + "' ist keine ganze Zahl");
+        call.vertices.push_back(*v);
+    }
+    return 0;
+}
+
+// Both views of a graph file read for the command line.
+struct LoadedGraph {
+    EdgeWeightedGraph graph;
+    EdgeWeightedDigraph digraph;
+};
+
+// Reads the call's file and checks its vertices against it. Returns 0, 1
+// for a file that cannot be read, or 2 for a vertex outside the graph, after
+// saying what is wrong.
+int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded) {
+    const std::string name = printable(call.file);
+    if (!canOpenGraphFile(call.file)) {
+        std::cerr << "kantenwerk: " << name << ": keine lesbare Datei\n";
+        return 1;
+    }
+    try {
+        const GraphFile file = readGraphFile(call.file);
+        loaded.emplace(LoadedGraph{EdgeWeightedGraph(file), EdgeWeightedDigraph(file)});
+    } catch (const std::runtime_error& e) {
+        std::cerr << "kantenwerk: " << name << ": " << e.what() << '\n';
+        return 1;
+    }
+    const int V = loaded->graph.getV();
+    for (const int v : call.vertices) {
+        if (isInGrapf(loaded->graph, v)) continue;
+        std::cerr << "kantenwerk: " << name << ": Knoten " << v << " ist nicht im Graphen";
+        if (V > 0) {
+            std::cerr << " (0 bis " << V - 1 << ")\n";
+        } else {
+            std::cerr << " (der Graph hat keine Knoten)\n";
+        }
+        return 2;
+    }
+    return 0;
+}
+
+// Swallows what the searches print while a picture is made.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+class SilencedOutput {
+public:
+    SilencedOutput() : previous(std::cout.rdbuf(&null)) {}
+    ~SilencedOutput() { std::cout.rdbuf(previous); }
+    SilencedOutput(const SilencedOutput&) = delete;
+    SilencedOutput& operator=(const SilencedOutput&) = delete;
+
+private:
+    NullBuffer null;
+    std::streambuf* previous;
+};
+
+// The search tree as edges of G: the edge through which each vertex was
+// first reached, the first in its parent's list that leads to it.
+std::vector<Edge> searchTree(const EdgeWeightedGraph& G, const std::vector<int>& edgeTo) {
+    std::vector<Edge> tree;
+    for (int v = 0; v < static_cast<int>(edgeTo.size()); ++v) {
+        if (edgeTo[v] < 0) continue;
+        const std::vector<Edge>& list = G.adjacent(edgeTo[v]);
+        const auto edge =
+            std::find_if(list.begin(), list.end(), [&](const Edge& e) { return e.other(edgeTo[v]) == v; });
+        if (edge != list.end()) tree.push_back(*edge);
+    }
+    return tree;
+}
+
+// kantenwerk --dot FILE [ALGORITHM VERTICES...]: the picture of a graph file,
+// with the result the menu would compute on it.
+int dotCommand(const std::vector<std::string>& args) {
+    AlgorithmCall call;
+    if (const int status = parseAlgorithmCall("--dot", args, call)) return status;
+    std::optional<LoadedGraph> loaded;
+    if (const int status = loadCallGraph(call, loaded)) return status;
+    const EdgeWeightedGraph& G = loaded->graph;
+    const EdgeWeightedDigraph& D = loaded->digraph;
+    const std::vector<int>& vertices = call.vertices;
+
+    DotResult result;
+    if (call.algorithm.empty()) {
+        writeDot(std::cout, G);
+    } else if (call.algorithm == "dfs" || call.algorithm == "bfs") {
+        std::vector<bool> marked;
+        std::vector<int> edgeTo;
+        {
+            const SilencedOutput silence;
+            if (call.algorithm == "dfs") {
+                Graphsearch::DFS(G, vertices[0], marked, edgeTo);
+            } else {
+                Graphsearch::BFS(G, vertices[0], marked, edgeTo);
+            }
+        }
+        result.title = (call.algorithm == "dfs" ? "Tiefensuche ab " : "Breitensuche ab ") + std::to_string(vertices[0]);
+        result.start = vertices[0];
+        writeDot(std::cout, G, searchTree(G, edgeTo), result);
+    } else if (call.algorithm == "prim") {
+        const PrimMST prim(G, vertices[0]);
+        result.title = "Prim ab " + std::to_string(vertices[0]) + ": Gewicht " + dotNumber(prim.weight());
+        result.start = vertices[0];
+        writeDot(std::cout, G, prim.edges(), result);
+    } else if (call.algorithm == "kruskal") {
+        const KruskalMST kruskal(G);
+        result.title = "Kruskal: Gewicht " + dotNumber(kruskal.weight());
+        writeDot(std::cout, G, kruskal.edges(), result);
+    } else {
+        const int s = vertices[0];
+        const int t = vertices[1];
+        const DijkstraSP dsp(D, s);
+        const std::vector<DirectedEdge> path = dsp.pathTo(t);
+        result.title = "Dijkstra von " + std::to_string(s) + " nach " + std::to_string(t) + ": ";
+        if (dsp.hasNegativeCycle()) {
+            result.title += "Negativer Zyklus gefunden";
+        } else if (!dsp.hasPathTo(t)) {
+            result.title += "Kein Weg gefunden";
+        } else {
+            double cost = 0;
+            for (const DirectedEdge& e : path) cost += e.weight();
+            result.title += "Kosten " + dotNumber(cost);
+        }
+        result.start = s;
+        result.target = t;
+        writeDot(std::cout, D, path, result);
+    }
+    if (isSlowForDot(G.getV(), G.getE())) {
+        std::cerr << "kantenwerk: Hinweis: bei " << G.getV() << " Knoten und " << G.getE()
+                  << " Kanten braucht dot sehr lange; Graphviz' sfdp zeichnet so große Graphen (sfdp -Tsvg)\n";
+    }
+    return 0;
+}
+
+// Makes `folder` the working directory; returns 0 or the status of a wrong call.
+int enterFolder(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::cerr << "kantenwerk: '" << printable(folder) << "' ist kein Ordner\n";
+        return 2;
+    }
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::cerr << "kantenwerk: in '" << printable(folder) << "' kann nicht gearbeitet werden: " << error.message()
+                  << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args) {
+    bool skipSelfCheck = false;
+    std::optional<std::string> folder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "-?" || arg == "--help") {
+            printHelp();
+            return 0;
+        }
+        if (arg == "--skip-self-check") {
+            skipSelfCheck = true;
+        } else if (arg == "--dot") {
+            if (folder) return usageError("--dot und ORDNER zusammen gehen nicht");
+            return dotCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unbekannte Option '" + printable(arg) + "'");
+        } else if (folder) {
+            return usageError("zu viele Argumente: '" + printable(arg) + "'");
+        } else {
+            folder = arg;
+        }
+    }
+    if (folder) {
+        if (const int status = enterFolder(*folder)) return status;
+    }
+    if (!skipSelfCheck) runSelfCheck();  // the menu follows whatever its report says
+    runMenu();
+    return 0;
+}
+
+// The entry point lives with the command line, so that the console is one
+// unit that the program, the tests and the fuzzers link alike.
+int main(int argc, char* argv[]) { return runCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }

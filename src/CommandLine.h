@@ -1,0 +1,25 @@
+// The program's command line. Without arguments the program runs its
+// self-check and then the menu; everything beyond the menu is an option:
+//
+//   kantenwerk [--skip-self-check] [ORDNER]
+//   kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]
+//   kantenwerk -h | -? | --help
+//
+// Exit status: 0 on success, 1 for a graph file that cannot be read, 2 for a
+// wrong call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// An algorithm named on the command line, with its vertices: "dfs 0",
+// "dijkstra 0 6", "kruskal"; an empty name when none was given.
+struct AlgorithmCall {
+    std::string file;           // the graph file, as given
+    std::string algorithm;      // dfs, bfs, prim, kruskal, dijkstra, or empty
+    std::vector<int> vertices;  // start (and target), as many as it needs
+};
+
+// Runs what the arguments (without the program's name) ask for and returns
+// the exit status.
+int runCommandLine(const std::vector<std::string>& args);
