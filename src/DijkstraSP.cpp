@@ -7,118 +7,16 @@
 #include <queue>
 #include <utility>
 
-#include "PriorityQueue.h"
+#include "KeyedQueueSearch.h"
 #include "VertexRange.h"
 
 namespace {
 
-constexpr double unreachable = std::numeric_limits<double>::max();
-const DirectedEdge noEdge(-1, -1, 0.0);
-
-bool isEdge(const DirectedEdge& e) { return e.from() >= 0; }
-
-// Whether the tree edges close a cycle. Each vertex has at most one tree
-// edge entering it, so walking back along from() ends at a vertex without
-// one, at a walk checked before, or in a cycle of this walk. Time V.
-bool treeHasCycle(const std::vector<DirectedEdge>& edgeTo) {
-    enum class State { unseen, onWalk, done };
-    std::vector<State> state(edgeTo.size(), State::unseen);
-    std::vector<int> walk;
-    for (int start = 0; start < static_cast<int>(edgeTo.size()); ++start) {
-        walk.clear();
-        for (int x = start; state[x] != State::done;) {
-            if (state[x] == State::onWalk) return true;
-            state[x] = State::onWalk;
-            walk.push_back(x);
-            if (!isEdge(edgeTo[x])) break;
-            x = edgeTo[x].from();
-        }
-        for (const int x : walk) state[x] = State::done;
-    }
-    return false;
-}
-
-struct Search {
-    std::vector<double> dist;
-    std::vector<DirectedEdge> edgeTo;
-    bool negativeCycle = false;
-};
-
-// The keyed-queue search that defines the result. Gives up and returns
-// false after maxRelaxations successful relaxations without an end.
-bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxations, Search& search) {
-    const int V = G.getV();
-    search.dist.assign(V, unreachable);
-    search.edgeTo.assign(V, noEdge);
-    search.negativeCycle = false;
-    Utils::PriorityQueue<int> pq;
-    long long relaxations = 0;
-    int sinceCycleCheck = 0;
-    search.dist[s] = 0.0;
-    pq.push(s, 0.0);
-    while (!pq.empty()) {
-        if (relaxations >= maxRelaxations) return false;
-        const int v = pq.top().value;
-        pq.pop();
-        for (const DirectedEdge& e : G.adjacent(v)) {
-            const int w = e.to();
-            if (!(search.dist[w] > search.dist[v] + e.weight())) continue;
-            search.dist[w] = search.dist[v] + e.weight();
-            search.edgeTo[w] = e;
-            if (pq.contains(w)) {
-                pq.change(w, search.dist[w]);
-            } else {
-                pq.push(w, search.dist[w]);
-            }
-            ++relaxations;
-            // The check costs time V, so running it once per V relaxations
-            // adds a constant per relaxation.
-            if (++sinceCycleCheck == V) {
-                sinceCycleCheck = 0;
-                if (treeHasCycle(search.edgeTo)) {
-                    search.negativeCycle = true;
-                    return true;
-                }
-            }
-        }
-    }
-    return true;
-}
-
-// Bellman-Ford in rounds, each relaxing the edges of the vertices improved in
-// the round before. Without a reachable negative cycle it ends within V - 1
-// rounds; a vertex still improved in round V proves one. Time V * E.
-void bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search) {
-    const int V = G.getV();
-    search.dist.assign(V, unreachable);
-    search.edgeTo.assign(V, noEdge);
-    search.negativeCycle = false;
-    std::vector<bool> improved(V, false);  // queued for the next round
-    std::vector<int> round{s};
-    std::vector<int> next;
-    search.dist[s] = 0.0;
-    for (int rounds = 0; !round.empty(); ++rounds) {
-        if (rounds == V) {
-            search.negativeCycle = true;
-            return;
-        }
-        next.clear();
-        for (const int v : round) improved[v] = false;
-        for (const int v : round) {
-            for (const DirectedEdge& e : G.adjacent(v)) {
-                const int w = e.to();
-                if (!(search.dist[w] > search.dist[v] + e.weight())) continue;
-                search.dist[w] = search.dist[v] + e.weight();
-                search.edgeTo[w] = e;
-                if (!improved[w]) {
-                    improved[w] = true;
-                    next.push_back(w);
-                }
-            }
-        }
-        std::swap(round, next);
-    }
-}
+using ShortestPaths::isEdge;
+using ShortestPaths::Search;
+using ShortestPaths::treeHasCycle;
+using ShortestPaths::unreachable;
+const DirectedEdge noEdge = ShortestPaths::noEdge();
 
 // Distances by a binary heap with lazy deletion. Time E log V. Every edge
 // reachable from s is looked at, so a negative one is found: then nothing
@@ -162,7 +60,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
     if (!heap) {
         Search search;
         const long long bound = static_cast<long long>(G.getV()) * G.getE();
-        if (!keyedQueueSearch(G, s, bound, search)) bellmanFord(G, s, search);
+        if (!ShortestPaths::keyedQueueSearch(G, s, bound, search)) ShortestPaths::bellmanFord(G, s, search);
         distToVect = std::move(search.dist);
         edgeTo = std::move(search.edgeTo);
         // In exact arithmetic a finished search leaves a tree; rounding could
@@ -197,7 +95,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
 const std::vector<DirectedEdge>& DijkstraSP::keyedQueueTree() const {
     if (!tieTree) {
         Search search;
-        keyedQueueSearch(*graphForTies, source, std::numeric_limits<long long>::max(), search);
+        ShortestPaths::keyedQueueSearch(*graphForTies, source, std::numeric_limits<long long>::max(), search);
         tieTree = std::move(search.edgeTo);
     }
     return *tieTree;
