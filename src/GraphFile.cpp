@@ -19,8 +19,8 @@
 namespace {
 
 // The file is parsed from one buffer. Every step takes what the standard
-// stream's operator>> would take from the same position (for a string, an
-// int, a double in the "C" locale), and fails where it would fail.
+// stream's operator>> would take from the same position (for a string or a
+// double in the "C" locale), and fails where it would fail.
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
@@ -37,23 +37,6 @@ public:
         const char* first = at;
         while (at != end && !isSpace(*at)) ++at;
         return std::string_view(first, static_cast<std::size_t>(at - first));
-    }
-
-    // A sign and the digits that follow it, in int range.
-    bool readInt(int& value) {
-        skipSpace();
-        const bool negative = at != end && *at == '-';
-        if (at != end && (*at == '+' || *at == '-')) ++at;
-        const char* digits = at;
-        // Capped just past both ends of the int range, where it only has to stay.
-        constexpr long long cap = static_cast<long long>(std::numeric_limits<int>::max()) + 2;
-        long long magnitude = 0;
-        for (; at != end && isDigit(*at); ++at) magnitude = std::min(magnitude * 10 + (*at - '0'), cap);
-        if (at == digits) return false;
-        const long long number = negative ? -magnitude : magnitude;
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return false;
-        value = static_cast<int>(number);
-        return true;
     }
 
     // The characters the stream collects for a double: a sign, digits with
@@ -80,7 +63,6 @@ public:
             }
             ++at;
         }
-        if (plainDecimal(first, at, value)) return true;
         const char* number = first != end && *first == '+' ? first + 1 : first;
         const auto result = std::from_chars(number, at, value);
         if (result.ec == std::errc() && result.ptr == at) return true;
@@ -93,35 +75,9 @@ public:
         return value != HUGE_VAL && value != -HUGE_VAL;
     }
 
-private:
-    // The common short form, a sign, at most 15 digits and at most one
-    // decimal point, without exponent: digits and power of ten are exact
-    // doubles, so one division rounds exactly as a full conversion does.
-    static bool plainDecimal(const char* first, const char* last, double& value) {
-        const bool negative = first != last && *first == '-';
-        if (first != last && (*first == '+' || *first == '-')) ++first;
-        long long mantissa = 0;
-        int digits = 0;
-        int decimals = -1;  // digits after the point; -1 without a point
-        for (const char* c = first; c != last; ++c) {
-            if (*c == '.') {
-                decimals = 0;
-            } else if (isDigit(*c)) {
-                if (++digits > 15) return false;
-                mantissa = mantissa * 10 + (*c - '0');
-                if (decimals >= 0) ++decimals;
-            } else {
-                return false;
-            }
-        }
-        if (digits == 0) return false;
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double magnitude = static_cast<double>(mantissa) / powersOfTen[decimals > 0 ? decimals : 0];
-        value = negative ? -magnitude : magnitude;
-        return true;
-    }
+    bool atEnd() const { return at == end; }
 
+private:
     static bool isSpace(char c) { return c == ' ' || ('\t' <= c && c <= '\r'); }
     static bool isDigit(char c) { return '0' <= c && c <= '9'; }
     void skipSpace() {
@@ -171,6 +127,25 @@ int declaredEdgesOf(std::string_view token) {
     return *count;
 }
 
+// Each number of a triple is one whole token: a token the number reading
+// stops inside ("1.5" for a vertex, "7,5" for a weight) ends the reading, as
+// a token that is no number at all does.
+bool readVertex(Scanner& scanner, int& v) {
+    const std::optional<std::string_view> token = scanner.token();
+    if (!token) return false;
+    const std::optional<int> number = wholeNumberAsInt(*token);
+    if (!number) return false;
+    v = *number;
+    return true;
+}
+
+bool readWeight(Scanner& scanner, double& weight) {
+    const std::optional<std::string_view> token = scanner.token();
+    if (!token) return false;
+    Scanner number(*token);
+    return number.readDouble(weight) && number.atEnd();
+}
+
 GraphFile parse(const std::string& text) {
     GraphFile file;
     Scanner scanner(text);
@@ -186,7 +161,7 @@ GraphFile parse(const std::string& text) {
     // A guess for the vector only; the triples decide.
     if (file.declaredEdges > 0) file.edges.reserve(std::min<std::size_t>(file.declaredEdges, text.size() / 6 + 1));
     FileEdge edge{};
-    while (scanner.readInt(edge.v) && scanner.readInt(edge.w) && scanner.readDouble(edge.weight)) {
+    while (readVertex(scanner, edge.v) && readVertex(scanner, edge.w) && readWeight(scanner, edge.weight)) {
         file.edges.push_back(edge);
     }
     return file;

@@ -30,7 +30,10 @@ bool canOpenGraphFile(const std::string& filename);
 
 // Reads `filename`, skipping a UTF-8 byte order mark at its start. The two
 // counts must be whole numbers (WholeNumber.h); then the triples are read up
-// to the first token that is not a number of the expected kind. Throws
+// to the first token that is not a number of the expected kind, each number
+// one whole token: v and w whole numbers in int range, the weight a token
+// that the stream's number reading takes entirely (7, 7.0, .5, -4, 1e3). An
+// incomplete last triple is dropped. Throws
 // std::runtime_error with, in the order checked:
 //   "Vertex count is not a whole number!"
 //   "Negative vertex count!", "Too many vertices!" (above maxVertexCount)

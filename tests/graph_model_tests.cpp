@@ -56,6 +56,8 @@ TEST_CASE("Both graphs read a graph file alike or fail with the same error") {
         {"7.0 0", 0, 0, "Vertex count is not a whole number!"},
         {"7x 0", 0, 0, "Vertex count is not a whole number!"},
         {"\xEF\xBB 3 0", 0, 0, "Vertex count is not a whole number!"},
+        {"+ 0", 0, 0, "Vertex count is not a whole number!"},
+        {"- 0", 0, 0, "Vertex count is not a whole number!"},
         {"-1 0", 0, 0, "Negative vertex count!"},
         {"-99999999999999999999 0", 0, 0, "Negative vertex count!"},
         {"10000001 0", 0, 0, "Too many vertices!"},
@@ -66,6 +68,8 @@ TEST_CASE("Both graphs read a graph file alike or fail with the same error") {
         {"4\n2,\n0 1 1\n1 2 1\n", 0, 0, "Edge count is not a whole number!"},
         {"3 2x 0 1 1 1 2 1", 0, 0, "Edge count is not a whole number!"},
         {"3 2.0 0 1 1 1 2 1", 0, 0, "Edge count is not a whole number!"},
+        {"3 -", 0, 0, "Edge count is not a whole number!"},
+        {"3 +", 0, 0, "Edge count is not a whole number!"},
         {"1 99999999999 0 0 1", 0, 0, "Missing edges!"},
         {"1 -2147483649", 0, 0, "Missing edges!"},
         {"1 99999999999 0 5 1", 0, 0, "Missing edges!"},  // before any triple is looked at
@@ -79,6 +83,18 @@ TEST_CASE("Both graphs read a graph file alike or fail with the same error") {
         {"2 1 0 2 4", 0, 0, "Vertex is out of bounds!"},
         {"2 1 -1 0 4", 0, 0, "Vertex is out of bounds!"},
         {"0 1 0 0 1", 0, 0, "Vertex is out of bounds!"},
+        // Each number of a triple is one whole token; reading ends at the
+        // first token the number reading stops inside.
+        {"2 5 0 1 7 0 1 7.0 1 0 .5 0 0 -4 1 1 1e3", 2, 5, ""},
+        {"2 1 0 1 7 1 0 7,5", 2, 1, ""},  // the bad token comes after the declared edge
+        {"3 2 0 1.5 2 1 2", 0, 0, "Missing edges!"},
+        {"3 2 0 1.0 7 2 1 5", 0, 0, "Missing edges!"},
+        {"2 1 +0 1 7,5", 0, 0, "Missing edges!"},
+        {"2 1 0 1 5x", 0, 0, "Missing edges!"},
+        {"2 1 0 1 1.5.3", 0, 0, "Missing edges!"},
+        {"2 1 0 1 0x1p3", 0, 0, "Missing edges!"},
+        {"2 1 0 1 7-3", 0, 0, "Missing edges!"},
+        {"2 1 0 1x 7", 0, 0, "Missing edges!"},
     };
     for (const Row& row : rows) {
         INFO("file: " << row.content);
