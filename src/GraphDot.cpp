@@ -61,7 +61,10 @@ std::string dotNumber(double value) {
     return std::string(text, end);
 }
 
-bool isSlowForDot(int vertexCount, int edgeCount) { return vertexCount > 500 || edgeCount > 2000; }
+// Measured with Graphviz 2.43 on random graphs: 200 edges take dot 2 s, 250
+// edges 11 s, 450 edges more than a minute; sparse graphs of 1,000 vertices
+// and 1,100 edges 10 s. sfdp draws all of them in about a second.
+bool isSlowForDot(int vertexCount, int edgeCount) { return vertexCount > 500 || edgeCount > 200; }
 
 void writeDot(std::ostream& out, const EdgeWeightedGraph& G, const std::vector<Edge>& highlighted,
               const DotResult& result) {

@@ -15,6 +15,8 @@
 #                 or into the subfolder the file names, if it names one
 #   folder/       if present, copied there too (graph files for a folder
 #                 argument, or files for --dot)
+#   prepare       if present, a bash script run in that folder before the
+#                 program starts, for what git cannot hold (FIFOs, links)
 #   report        if present, an extended regular expression that some line
 #                 of the self-check report must match
 #   args          if present, the program's arguments, one per line
@@ -41,6 +43,7 @@ fi
 for file in "$case_dir"/graph*.txt; do
   [[ -e $file ]] && cp -r "$file" "$work"/
 done
+[[ -e $case_dir/prepare ]] && (cd "$work" && bash "$case_dir/prepare")
 input=$case_dir/input
 [[ -e $input ]] || input=/dev/null
 args=()
