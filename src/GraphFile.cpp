@@ -19,8 +19,8 @@
 namespace {
 
 // The file is parsed from one buffer. Every step takes what the standard
-// stream's operator>> would take from the same position (for a string or a
-// double in the "C" locale), and fails where it would fail.
+// stream's operator>> would take from the same position (for a string, an
+// int, a double in the "C" locale), and fails where it would fail.
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
@@ -37,6 +37,23 @@ public:
         const char* first = at;
         while (at != end && !isSpace(*at)) ++at;
         return std::string_view(first, static_cast<std::size_t>(at - first));
+    }
+
+    // A sign and the digits that follow it, in int range.
+    bool readInt(int& value) {
+        skipSpace();
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '+' || *at == '-')) ++at;
+        const char* digits = at;
+        // Capped just past both ends of the int range, where it only has to stay.
+        constexpr long long cap = static_cast<long long>(std::numeric_limits<int>::max()) + 2;
+        long long magnitude = 0;
+        for (; at != end && isDigit(*at); ++at) magnitude = std::min(magnitude * 10 + (*at - '0'), cap);
+        if (at == digits) return false;
+        const long long number = negative ? -magnitude : magnitude;
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return false;
+        value = static_cast<int>(number);
+        return true;
     }
 
     // The characters the stream collects for a double: a sign, digits with
@@ -75,7 +92,9 @@ public:
         return value != HUGE_VAL && value != -HUGE_VAL;
     }
 
-    bool atEnd() const { return at == end; }
+    // Whether the number just read was a whole token: the stream's reading
+    // may stop inside one ("1.5" read as an int stops at the point).
+    bool atTokenEnd() const { return at == end || isSpace(*at); }
 
 private:
     static bool isSpace(char c) { return c == ' ' || ('\t' <= c && c <= '\r'); }
@@ -127,25 +146,6 @@ int declaredEdgesOf(std::string_view token) {
     return *count;
 }
 
-// Each number of a triple is one whole token: a token the number reading
-// stops inside ("1.5" for a vertex, "7,5" for a weight) ends the reading, as
-// a token that is no number at all does.
-bool readVertex(Scanner& scanner, int& v) {
-    const std::optional<std::string_view> token = scanner.token();
-    if (!token) return false;
-    const std::optional<int> number = wholeNumberAsInt(*token);
-    if (!number) return false;
-    v = *number;
-    return true;
-}
-
-bool readWeight(Scanner& scanner, double& weight) {
-    const std::optional<std::string_view> token = scanner.token();
-    if (!token) return false;
-    Scanner number(*token);
-    return number.readDouble(weight) && number.atEnd();
-}
-
 GraphFile parse(const std::string& text) {
     GraphFile file;
     Scanner scanner(text);
@@ -161,7 +161,11 @@ GraphFile parse(const std::string& text) {
     // A guess for the vector only; the triples decide.
     if (file.declaredEdges > 0) file.edges.reserve(std::min<std::size_t>(file.declaredEdges, text.size() / 6 + 1));
     FileEdge edge{};
-    while (readVertex(scanner, edge.v) && readVertex(scanner, edge.w) && readWeight(scanner, edge.weight)) {
+    // Each number of a triple is one whole token: a token the number reading
+    // stops inside ("1.5" for a vertex, "7,5" for a weight) ends the reading,
+    // as a token that is no number at all does.
+    const auto whole = [&scanner](bool read) { return read && scanner.atTokenEnd(); };
+    while (whole(scanner.readInt(edge.v)) && whole(scanner.readInt(edge.w)) && whole(scanner.readDouble(edge.weight))) {
         file.edges.push_back(edge);
     }
     return file;
