@@ -19,6 +19,7 @@
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "SelfCheckRunner.h"
+#include "Trace.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -211,6 +212,30 @@ int dotCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The recorded run of the call's algorithm, as the menu makes it.
+Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded) {
+    const std::vector<int>& vertices = call.vertices;
+    if (call.algorithm == "dfs" || call.algorithm == "bfs") {
+        return traceSearch(loaded.graph, vertices[0], call.algorithm == "dfs");
+    }
+    if (call.algorithm == "prim") return tracePrim(loaded.graph, vertices[0]);
+    if (call.algorithm == "kruskal") return traceKruskal(loaded.graph);
+    return traceDijkstra(loaded.digraph, vertices[0], vertices[1]);
+}
+
+// kantenwerk --trace FILE ALGORITHM VERTICES...: every step of the run, then
+// the menu's result.
+int traceCommand(const std::vector<std::string>& args) {
+    AlgorithmCall call;
+    if (const int status = parseAlgorithmCall("--trace", args, call)) return status;
+    if (call.algorithm.empty())
+        return usageError("--trace braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    std::optional<LoadedGraph> loaded;
+    if (const int status = loadCallGraph(call, loaded)) return status;
+    writeTraceText(std::cout, traceOf(call, *loaded));
+    return 0;
+}
+
 // Makes `folder` the working directory; returns 0 or the status of a wrong call.
 int enterFolder(const std::string& folder) {
     std::error_code error;
@@ -243,6 +268,10 @@ int runCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--dot") {
             if (folder) return usageError("--dot und ORDNER zusammen gehen nicht");
             return dotCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        } else if (arg == "--trace") {
+            if (folder) return usageError("--trace und ORDNER zusammen gehen nicht");
+            return traceCommand(
+                std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unbekannte Option '" + printable(arg) + "'");
         } else if (folder) {
