@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -20,6 +21,7 @@
 #include "PrimMST.h"
 #include "SelfCheckRunner.h"
 #include "Trace.h"
+#include "TracePage.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -236,6 +238,46 @@ int traceCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
+// kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
+// of the run over Graphviz's drawing of the graph.
+int htmlCommand(const std::vector<std::string>& args) {
+    AlgorithmCall call;
+    if (const int status = parseAlgorithmCall("--html", args, call)) return status;
+    if (call.algorithm.empty())
+        return usageError("--html braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    std::optional<LoadedGraph> loaded;
+    if (const int status = loadCallGraph(call, loaded)) return status;
+    const EdgeWeightedGraph& G = loaded->graph;
+    if (isTooLargeForPage(G.getV(), G.getE())) {
+        std::cerr << "kantenwerk: " << printable(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
+                  << " Kanten sind zu viel für eine Seite (Graphviz bräuchte zu lange); die Schritte zeigt "
+                     "kantenwerk --trace\n";
+        return 1;
+    }
+    const Trace trace = traceOf(call, *loaded);
+    std::ostringstream dot;
+    DotResult ids;
+    ids.ids = true;
+    if (trace.directed) {
+        writeDot(dot, loaded->digraph, {}, ids);
+    } else {
+        writeDot(dot, G, {}, ids);
+    }
+    std::string error;
+    bool missing = false;
+    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
+    if (!svg) {
+        if (missing) {
+            std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";
+        } else {
+            std::cerr << "kantenwerk: " << error << "; die Schritte zeigt kantenwerk --trace\n";
+        }
+        return 1;
+    }
+    writeTracePage(std::cout, trace, *svg, call.file);
+    return 0;
+}
+
 // Makes `folder` the working directory; returns 0 or the status of a wrong call.
 int enterFolder(const std::string& folder) {
     std::error_code error;
@@ -268,6 +310,9 @@ int runCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--dot") {
             if (folder) return usageError("--dot und ORDNER zusammen gehen nicht");
             return dotCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        } else if (arg == "--html") {
+            if (folder) return usageError("--html und ORDNER zusammen gehen nicht");
+            return htmlCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
         } else if (arg == "--trace") {
             if (folder) return usageError("--trace und ORDNER zusammen gehen nicht");
             return traceCommand(
