@@ -29,10 +29,12 @@ namespace {
 void printHelp() {
     std::cout << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
                  "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
+                 "        kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
+                 "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T > seite.html\n"
                  "\n"
-                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot\n"
-                 "läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und graph3.txt, dann\n"
-                 "folgt das Menü, das diese Dateien einliest.\n"
+                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot,\n"
+                 "--trace und --html läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und\n"
+                 "graph3.txt, dann folgt das Menü, das diese Dateien einliest.\n"
                  "\n"
                  "  ORDNER             in diesem Ordner arbeiten: dort sucht das Programm die drei\n"
                  "                     Graphdateien (sonst im aktuellen Ordner)\n"
@@ -43,9 +45,16 @@ void printHelp() {
                  "                     prim S         minimaler Spannbaum nach Prim ab S\n"
                  "                     kruskal        minimaler Spannwald nach Kruskal\n"
                  "                     dijkstra S T   kürzester Weg von S nach T (gerichtet)\n"
+                 "  --trace DATEI      das Verfahren Schritt für Schritt, wie das Menü es rechnet:\n"
+                 "                     jeder Schritt eine Zeile, danach Warteschlange oder Stapel,\n"
+                 "                     am Ende das Ergebnis, wie das Menü es ausgibt\n"
+                 "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
+                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 300\n"
+                 "                     Knoten und 500 Kanten)\n"
                  "  -h, -?, --help     diese Hilfe zeigen\n"
                  "\n"
-                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n";
+                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
+                 "          kantenwerk --html graph1.txt dijkstra 0 6 > dijkstra.html\n";
 }
 
 // A wrong call: one line on standard error, and the status for it.
