@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -223,7 +224,7 @@ void SearchRecorder::vertexLeft(int v) {
         held.pop_back();
         return;
     }
-    held.erase(held.begin());
+    held.pop_front();
     out.step(number(v) + " aus der Warteschlange genommen", v);
     showContainer();
 }
@@ -450,10 +451,14 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
     trace.target = t;
     trace.title = "Dijkstra von " + number(s) + " nach " + number(t);
     // As DijkstraSP settles its result: the keyed-queue search, bounded
-    // when weights are negative, then Bellman-Ford.
+    // when weights are negative, then Bellman-Ford. Without negative weights
+    // DijkstraSP's faster search gives the keyed-queue search's result.
     ShortestPaths::Search search;
     DijkstraRecorder recorder(trace, G, s);
-    const long long bound = static_cast<long long>(G.getV()) * G.getE();
+    const std::vector<DirectedEdge> edges = G.edges();
+    const bool negative = std::any_of(edges.begin(), edges.end(), [](const DirectedEdge& e) { return e.weight() < 0; });
+    const long long bound =
+        negative ? static_cast<long long>(G.getV()) * G.getE() : std::numeric_limits<long long>::max();
     if (!ShortestPaths::keyedQueueSearch(G, s, bound, search, recorder)) {
         ShortestPaths::bellmanFord(G, s, search, recorder);
     }
@@ -461,12 +466,11 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
     const bool reached = recorder.distances()[t] != ShortestPaths::unreachable;
     std::vector<DirectedEdge> path;
     if (!negativeCycle) {
-        const std::vector<DirectedEdge> all = G.edges();
-        for (int x = t; recorder.treeEdges()[x] >= 0; x = all[recorder.treeEdges()[x]].from()) {
+        for (int x = t; recorder.treeEdges()[x] >= 0; x = edges[recorder.treeEdges()[x]].from()) {
             trace.resultEdges.push_back(recorder.treeEdges()[x]);
         }
         std::reverse(trace.resultEdges.begin(), trace.resultEdges.end());
-        for (const int name : trace.resultEdges) path.push_back(all[name]);
+        for (const int name : trace.resultEdges) path.push_back(edges[name]);
     }
     trace.result = printed([&] { pathReport(path, reached, negativeCycle, t); });
     return trace;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <ostream>
 #include <string>
@@ -121,7 +122,7 @@ private:
     const EdgeWeightedGraph& G;
     EdgeNames names;
     bool depthFirst;
-    std::vector<int> held;     // stack bottom first, or queue front first
+    std::deque<int> held;      // stack bottom first, or queue front first
     std::vector<bool> inTree;  // per edge
 };
 

@@ -268,3 +268,46 @@ TEST_CASE("Trace text: numbered steps, containers cut after twelve entries, then
     CHECK(all.find("Breitensuche(Breadth - First - Search(BFS)) - Startknoten: 0\nBesuchsreihenfolge :\n0 1 2 ") !=
           std::string::npos);
 }
+
+TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a negative loop") {
+    struct Row {
+        const char* what;
+        std::vector<DirectedEdge> edges;
+        int s, t;
+        const char* text;
+    };
+    const std::vector<Row> rows = {
+        {"no edges: nothing past the start, no bound",
+         {},
+         0,
+         1,
+         "Schritt 1: d[0] = 0, 0 eingereiht\nWarteschlange: 0 (0)\n"
+         "Schritt 2: 0 herausgenommen, d[0] = 0\nWarteschlange: leer\nPfad: Kein Weg gefunden\n"},
+        {"the start as target",
+         {{0, 1, 2.5}},
+         0,
+         0,
+         "Schritt 1: d[0] = 0, 0 eingereiht\nWarteschlange: 0 (0)\n"
+         "Schritt 2: 0 herausgenommen, d[0] = 0\nWarteschlange: leer\n"
+         "Schritt 3: 0->1 [2.5]: d[1] ∞ -> 2.5, 1 eingereiht\nWarteschlange: 1 (2.5)\n"
+         "Schritt 4: 1 herausgenommen, d[1] = 2.5\nWarteschlange: leer\nPfad: 0\nKosten: 0\n"},
+        {"a negative loop is a negative cycle", {{0, 1, 1}, {1, 1, -1}}, 0, 1, nullptr},
+    };
+    for (const Row& row : rows) {
+        INFO(row.what);
+        EdgeWeightedDigraph G(2);
+        for (const DirectedEdge& e : row.edges) G.add(e);
+        std::ostringstream text;
+        const Trace trace = traceDijkstra(G, row.s, row.t);
+        writeTraceText(text, trace);
+        if (row.text) {
+            CHECK(text.str() == row.text);
+        } else {
+            CHECK(text.str().find("Negativer Zyklus gefunden\nPfad: Negativer Zyklus gefunden\n") != std::string::npos);
+        }
+        const DijkstraSP menu(G, row.s);
+        CHECK(trace.result == printedBy([&] {
+                  pathReport(menu.pathTo(row.t), menu.hasPathTo(row.t), menu.hasNegativeCycle(), row.t);
+              }));
+    }
+}
