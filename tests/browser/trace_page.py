@@ -82,6 +82,34 @@ def expected_prim(steps, edges):
     return states
 
 
+def expected_search(steps, edges):
+    marked, tree, states = set(), set(), []
+    for line, _ in steps:
+        m = re.search(r": (\d+) (besucht \(Startknoten\)|ist der Startknoten)", line)
+        if m:
+            marked.add(int(m.group(1)))
+        m = re.search(r": (\d+) besucht über (\d+)-(\d+) \[([^\]]+)\]", line) or \
+            re.search(r": (\d+)-(\d+) \[([^\]]+)\]: (\d+) neu markiert", line)
+        if m:
+            g = m.groups()
+            a, b, w, v = (g[1], g[2], g[3], g[0]) if "besucht" in line else (g[0], g[1], g[2], g[3])
+            marked.add(int(v))
+            tree.add(name_of(edges, int(a), int(b), w, False))
+        states.append((set(marked), set(tree)))
+    return states
+
+
+def expected_kruskal(steps, edges):
+    marked, tree, states = set(), set(), []
+    for line, _ in steps:
+        m = re.search(r": (\d+)-(\d+) \[([^\]]+)\] aus der Warteschlange: behalten", line)
+        if m:
+            marked.update({int(m.group(1)), int(m.group(2))})
+            tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False))
+        states.append((set(marked), set(tree)))
+    return states
+
+
 def expected_dijkstra(steps, edges):
     marked, into, states = set(), {}, []
     for line, _ in steps:
@@ -105,6 +133,7 @@ def make_driver():
     profile = tempfile.mkdtemp(prefix="kantenwerk-chromium-")
     for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
+                 "--disable-dev-shm-usage",
                  "--window-size=1400,1000"]:
         options.add_argument(flag)
     if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -194,7 +223,10 @@ def play(driver, name, algorithm, expected_states):
 
 driver, profile = make_driver()
 try:
+    play(driver, "dfs", "dfs 0", expected_search)
+    play(driver, "bfs", "bfs 0", expected_search)
     play(driver, "prim", "prim 0", expected_prim)
+    play(driver, "kruskal", "kruskal", expected_kruskal)
     play(driver, "dijkstra", "dijkstra 0 6", expected_dijkstra)
     driver.get("file://" + os.path.abspath(os.path.join(out_dir, "trace-dijkstra.html")) + "#schritt-11")
     driver.save_screenshot(os.path.join(out_dir, "trace-dijkstra.png"))
