@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <catch2/catch.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,10 +9,12 @@
 #include "Console.h"
 #include "DijkstraSP.h"
 #include "EdgeEnds.h"
+#include "GraphDot.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "RandomGraphs.h"
 #include "Trace.h"
+#include "TracePage.h"
 
 namespace {
 
@@ -310,4 +313,39 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
                   pathReport(menu.pathTo(row.t), menu.hasPathTo(row.t), menu.hasNegativeCycle(), row.t);
               }));
     }
+}
+
+TEST_CASE("The page: dot's drawing with the ids the script uses, and nothing from the file unescaped") {
+    EdgeWeightedGraph G(400);
+    for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
+    std::ostringstream dot;
+    DotResult ids;
+    ids.ids = true;
+    writeDot(dot, G, {}, ids);
+    std::string error;
+    bool missing = true;
+    // Far more SVG than a pipe holds, so both directions must keep moving.
+    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
+    REQUIRE(svg);
+    CHECK_FALSE(missing);
+    CHECK(svg->size() > (1 << 17));
+    CHECK(svg->rfind("<svg", 0) == 0);
+    CHECK(svg->find("id=\"v399\"") != std::string::npos);
+    CHECK(svg->find("id=\"e398\"") != std::string::npos);
+
+    CHECK_FALSE(layoutWithDot("graph { 0 -- }", error, missing));
+    CHECK_FALSE(missing);
+
+    Trace trace = traceKruskal(G);
+    trace.title = "<script>alert('x')</script>";
+    trace.steps[0].text = "</script><b>";
+    std::ostringstream page;
+    writeTracePage(page, trace, "<svg></svg>", "a<b>&\"c\".txt");
+    const std::string html = page.str();
+    CHECK(html.find(
+              "<title>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; – a&lt;b&gt;&amp;&quot;c&quot;.txt</title>") !=
+          std::string::npos);
+    CHECK(html.find("\\u003c/script\\u003e\\u003cb\\u003e") != std::string::npos);
+    CHECK(html.find("<script>alert") == std::string::npos);
+    CHECK(html.find("a<b>") == std::string::npos);
 }
