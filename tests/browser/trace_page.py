@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -221,6 +222,28 @@ def play(driver, name, algorithm, expected_states):
     check(asked == [], f"{name}: requests {asked}")
 
 
+def play_button(driver):
+    """Nothing plays by itself, also when reduced motion is asked for; the button plays and pauses."""
+    page = os.path.join(out_dir, "trace-bfs.html")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                           {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    driver.get("file://" + os.path.abspath(page))
+    time.sleep(1.5)
+    check(shown(driver)["hash"] == "#schritt-0", "the page started playing by itself")
+    driver.execute_script("document.getElementById('tempo').value = 10;")
+    button = driver.find_element(By.ID, "spielen")
+    button.click()
+    time.sleep(1.5)
+    playing = shown(driver)["hash"]
+    check(button.get_attribute("aria-pressed") == "true", "play: the button is not pressed")
+    check(playing not in ("#schritt-0", "#schritt-1"), f"play: still at {playing} after 1.5 s")
+    button.click()
+    paused = shown(driver)["hash"]
+    time.sleep(0.8)
+    check(shown(driver)["hash"] == paused, "pause: the steps go on")
+    check(button.get_attribute("aria-label") == "Abspielen", "pause: the button is not named Abspielen")
+
+
 driver, profile = make_driver()
 try:
     play(driver, "dfs", "dfs 0", expected_search)
@@ -228,6 +251,7 @@ try:
     play(driver, "prim", "prim 0", expected_prim)
     play(driver, "kruskal", "kruskal", expected_kruskal)
     play(driver, "dijkstra", "dijkstra 0 6", expected_dijkstra)
+    play_button(driver)
     driver.get("file://" + os.path.abspath(os.path.join(out_dir, "trace-dijkstra.html")) + "#schritt-11")
     driver.save_screenshot(os.path.join(out_dir, "trace-dijkstra.png"))
 finally:
