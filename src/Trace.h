@@ -6,7 +6,10 @@
 // German and how the drawing changes; the result is the menu's own text.
 //
 // Edges are named by their position in the graph's edges() list, the order
-// in which the drawing lists them too.
+// in which the drawing lists them too. Recording costs time proportional to
+// the queue's size per step that changes it (the container line pops a copy,
+// so that it shows the queue's own order among equal keys): E^2 for the
+// spanning trees in the worst case, half a second for 20,000 edges.
 #pragma once
 
 #include <cstddef>
