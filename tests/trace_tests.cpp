@@ -150,6 +150,20 @@ TEST_CASE("Traced searches visit as the menu's searches, on tie-heavy graphs wit
                 REQUIRE(std::minmax(tree[k].either(), tree[k].other(tree[k].either())) == std::minmax(v, edgeTo[v]));
             }
             REQUIRE(replay(trace, trace.steps.size(), G.getV(), G.getE()).marked == marked);
+            if (depthFirst) {
+                // On a visit, the stack holds the path back to the start, as
+                // the recursive search's calls would.
+                for (const TraceStep& step : trace.steps) {
+                    if (step.text.find(" besucht") == std::string::npos) continue;
+                    std::string line = "Stapel:";
+                    std::size_t held = 0;
+                    for (int x = step.vertex; x >= 0; x = edgeTo[x]) {
+                        if (held++ < 12) line += " " + std::to_string(x);
+                    }
+                    if (held > 12) line += " ... und " + std::to_string(held - 12) + " weitere";
+                    REQUIRE(step.container == line);
+                }
+            }
             REQUIRE(trace.result == printedBy([&] { searchReport(G, s, depthFirst ? 2 : 3); }));
         }
     }
