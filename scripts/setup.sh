@@ -14,6 +14,10 @@ command -v make >/dev/null || missing+=(make)
 command -v valgrind >/dev/null || missing+=(valgrind)
 command -v dot >/dev/null || missing+=(graphviz)
 [[ -f /usr/include/catch2/catch.hpp ]] || missing+=(catch2)
+# The --html page's test: headless Chromium driven by Selenium for the system's python3.
+command -v chromium >/dev/null || missing+=(chromium)
+[[ -x /usr/bin/chromedriver ]] || missing+=(chromium-driver)
+/usr/bin/python3 -c 'import selenium' 2>/dev/null || missing+=(python3-selenium)
 for package in "$@"; do
   installed "$package" || missing+=("$package")
 done

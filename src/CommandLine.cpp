@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -19,6 +20,8 @@
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "SelfCheckRunner.h"
+#include "Trace.h"
+#include "TracePage.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -26,10 +29,12 @@ namespace {
 void printHelp() {
     std::cout << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
                  "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
+                 "        kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
+                 "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T > seite.html\n"
                  "\n"
-                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot\n"
-                 "läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und graph3.txt, dann\n"
-                 "folgt das Menü, das diese Dateien einliest.\n"
+                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot,\n"
+                 "--trace und --html läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und\n"
+                 "graph3.txt, dann folgt das Menü, das diese Dateien einliest.\n"
                  "\n"
                  "  ORDNER             in diesem Ordner arbeiten: dort sucht das Programm die drei\n"
                  "                     Graphdateien (sonst im aktuellen Ordner)\n"
@@ -40,9 +45,16 @@ void printHelp() {
                  "                     prim S         minimaler Spannbaum nach Prim ab S\n"
                  "                     kruskal        minimaler Spannwald nach Kruskal\n"
                  "                     dijkstra S T   kürzester Weg von S nach T (gerichtet)\n"
+                 "  --trace DATEI      das Verfahren Schritt für Schritt, wie das Menü es rechnet:\n"
+                 "                     jeder Schritt eine Zeile, danach Warteschlange oder Stapel,\n"
+                 "                     am Ende das Ergebnis, wie das Menü es ausgibt\n"
+                 "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
+                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 300\n"
+                 "                     Knoten und 500 Kanten)\n"
                  "  -h, -?, --help     diese Hilfe zeigen\n"
                  "\n"
-                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n";
+                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
+                 "          kantenwerk --html graph1.txt dijkstra 0 6 > dijkstra.html\n";
 }
 
 // A wrong call: one line on standard error, and the status for it.
@@ -211,6 +223,70 @@ int dotCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The recorded run of the call's algorithm, as the menu makes it.
+Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded) {
+    const std::vector<int>& vertices = call.vertices;
+    if (call.algorithm == "dfs" || call.algorithm == "bfs") {
+        return traceSearch(loaded.graph, vertices[0], call.algorithm == "dfs");
+    }
+    if (call.algorithm == "prim") return tracePrim(loaded.graph, vertices[0]);
+    if (call.algorithm == "kruskal") return traceKruskal(loaded.graph);
+    return traceDijkstra(loaded.digraph, vertices[0], vertices[1]);
+}
+
+// kantenwerk --trace FILE ALGORITHM VERTICES...: every step of the run, then
+// the menu's result.
+int traceCommand(const std::vector<std::string>& args) {
+    AlgorithmCall call;
+    if (const int status = parseAlgorithmCall("--trace", args, call)) return status;
+    if (call.algorithm.empty())
+        return usageError("--trace braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    std::optional<LoadedGraph> loaded;
+    if (const int status = loadCallGraph(call, loaded)) return status;
+    writeTraceText(std::cout, traceOf(call, *loaded));
+    return 0;
+}
+
+// kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
+// of the run over Graphviz's drawing of the graph.
+int htmlCommand(const std::vector<std::string>& args) {
+    AlgorithmCall call;
+    if (const int status = parseAlgorithmCall("--html", args, call)) return status;
+    if (call.algorithm.empty())
+        return usageError("--html braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    std::optional<LoadedGraph> loaded;
+    if (const int status = loadCallGraph(call, loaded)) return status;
+    const EdgeWeightedGraph& G = loaded->graph;
+    if (isTooLargeForPage(G.getV(), G.getE())) {
+        std::cerr << "kantenwerk: " << printable(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
+                  << " Kanten sind zu viel für eine Seite (Graphviz bräuchte zu lange); die Schritte zeigt "
+                     "kantenwerk --trace\n";
+        return 1;
+    }
+    const Trace trace = traceOf(call, *loaded);
+    std::ostringstream dot;
+    DotResult ids;
+    ids.ids = true;
+    if (trace.directed) {
+        writeDot(dot, loaded->digraph, {}, ids);
+    } else {
+        writeDot(dot, G, {}, ids);
+    }
+    std::string error;
+    bool missing = false;
+    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
+    if (!svg) {
+        if (missing) {
+            std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";
+        } else {
+            std::cerr << "kantenwerk: " << error << "; die Schritte zeigt kantenwerk --trace\n";
+        }
+        return 1;
+    }
+    writeTracePage(std::cout, trace, *svg, call.file);
+    return 0;
+}
+
 // Makes `folder` the working directory; returns 0 or the status of a wrong call.
 int enterFolder(const std::string& folder) {
     std::error_code error;
@@ -243,6 +319,13 @@ int runCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--dot") {
             if (folder) return usageError("--dot und ORDNER zusammen gehen nicht");
             return dotCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        } else if (arg == "--html") {
+            if (folder) return usageError("--html und ORDNER zusammen gehen nicht");
+            return htmlCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        } else if (arg == "--trace") {
+            if (folder) return usageError("--trace und ORDNER zusammen gehen nicht");
+            return traceCommand(
+                std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unbekannte Option '" + printable(arg) + "'");
         } else if (folder) {

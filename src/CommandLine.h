@@ -3,6 +3,8 @@
 //
 //   kantenwerk [--skip-self-check] [ORDNER]
 //   kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]
+//   kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T
+//   kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T
 //   kantenwerk -h | -? | --help
 //
 // Exit status: 0 on success, 1 for a graph file that cannot be read, 2 for a

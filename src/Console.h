@@ -17,6 +17,15 @@ bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
 }  // namespace Graphsearch
 
 bool isInGrapf(const EdgeWeightedGraph& G, int v);
+
+// What the menu's commands print once their vertices are read: the search
+// from s (choice 2 depth first, else breadth first) with its arrays and
+// verdict; a spanning tree's weight and edges; the path line and its cost
+// (path from pathTo(t), reached from hasPathTo(t)).
+void searchReport(const EdgeWeightedGraph& G, int s, int choice);
+void primReport(double weight, const std::vector<Edge>& edges);
+void kruskalReport(double weight, const std::vector<Edge>& edges);
+void pathReport(const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t);
 void PrintGrapf(const EdgeWeightedGraph& G);
 void print_mst(const std::vector<Edge>& edges);
 void print_digraph(const EdgeWeightedDigraph& G);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -24,17 +25,22 @@ void writeHead(std::ostream& out, const char* kind, int V, const DotResult& resu
     if (!result.title.empty()) out << "  label=" << quoted(result.title) << ";\n  labelloc=t;\n";
     out << "  node [shape=circle];\n";
     for (int v = 0; v < V; ++v) {
-        out << "  " << v;
+        std::string attributes;
         if (v == result.start && v == result.target) {
-            out << " [style=filled, fillcolor=\"#9ecae1\", peripheries=2]";
+            attributes = "style=filled, fillcolor=\"#9ecae1\", peripheries=2";
         } else if (v == result.start) {
-            out << " [style=filled, fillcolor=\"#9ecae1\"]";
+            attributes = "style=filled, fillcolor=\"#9ecae1\"";
         } else if (v == result.target) {
-            out << " [peripheries=2]";
+            attributes = "peripheries=2";
         }
+        if (result.ids) attributes += (attributes.empty() ? "id=\"v" : ", id=\"v") + std::to_string(v) + '"';
+        out << "  " << v;
+        if (!attributes.empty()) out << " [" << attributes << ']';
         out << ";\n";
     }
 }
+
+std::string edgeId(const DotResult& result, int k) { return result.ids ? ", id=\"e" + std::to_string(k) + '"' : ""; }
 
 // Edges of a result still to be found in the drawing, by (first end,
 // second end, weight), with how often each is left.
@@ -75,12 +81,14 @@ void writeDot(std::ostream& out, const EdgeWeightedGraph& G, const std::vector<E
         const int b = f.other(a);
         pending.add(std::min(a, b), std::max(a, b), f.weight());
     }
-    for (const Edge& e : G.edges()) {
+    const std::vector<Edge> edges = G.edges();
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const Edge& e = edges[k];
         const int v = e.either();
         const int w = e.other(v);
         const bool inResult = pending.take(std::min(v, w), std::max(v, w), e.weight());
         out << "  " << v << " -- " << w << " [label=\"" << dotNumber(e.weight()) << '"' << (inResult ? resultStyle : "")
-            << "];\n";
+            << edgeId(result, static_cast<int>(k)) << "];\n";
     }
     out << "}\n";
 }
@@ -90,10 +98,12 @@ void writeDot(std::ostream& out, const EdgeWeightedDigraph& G, const std::vector
     writeHead(out, "digraph", G.getV(), result);
     Pending pending;
     for (const DirectedEdge& f : highlighted) pending.add(f.from(), f.to(), f.weight());
-    for (const DirectedEdge& e : G.edges()) {
+    const std::vector<DirectedEdge> edges = G.edges();
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const DirectedEdge& e = edges[k];
         const bool inResult = pending.take(e.from(), e.to(), e.weight());
         out << "  " << e.from() << " -> " << e.to() << " [label=\"" << dotNumber(e.weight()) << '"'
-            << (inResult ? resultStyle : "") << "];\n";
+            << (inResult ? resultStyle : "") << edgeId(result, static_cast<int>(k)) << "];\n";
     }
     out << "}\n";
 }

@@ -24,6 +24,7 @@ struct DotResult {
     std::string title;  // the picture's caption; none when empty
     int start = -1;     // vertex to fill; -1 for none
     int target = -1;    // vertex to circle twice; -1 for none
+    bool ids = false;   // name vertex v "v<v>" and the k-th edge of edges() "e<k>", for a script
 };
 
 // `highlighted` holds edges of G, named by their ends (either way round) and

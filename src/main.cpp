@@ -20,6 +20,7 @@
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphFile.h"
+#include "GraphSearch.h"
 #include "KruskalMST.h"
 #include "NumberText.h"
 #include "PrimMST.h"
@@ -96,37 +97,30 @@ bool allMarked(const std::vector<bool>& marked) {
     return std::find(marked.begin(), marked.end(), false) == marked.end();
 }
 
+// Writes the visiting order as the searches print it: depth first with
+// " -> " between the vertices, breadth first each followed by a blank.
+struct DepthFirstOrder : NoVisitEvents {
+    ConsoleText& out;
+    explicit DepthFirstOrder(ConsoleText& out) : out(out) {}
+    void vertexReached(int v, int from, std::size_t /*position*/) {
+        if (from >= 0) out << " -> ";
+        out << v;
+    }
+};
+
+struct BreadthFirstOrder : NoVisitEvents {
+    ConsoleText& out;
+    explicit BreadthFirstOrder(ConsoleText& out) : out(out) {}
+    void vertexLeft(int v) { out << v << ' '; }
+};
+
 }  // namespace
 
 // Visits v and, depth first, every unmarked vertex reachable through it,
-// printing each as it is first visited. The arrays must be sized for G. An
-// explicit stack of (vertex, next list position) replaces the recursion,
-// with the same visiting order, so a long path cannot overflow the stack.
+// printing each as it is first visited. The arrays must be sized for G.
 void DFS_recursive(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
-    struct Frame {
-        int vertex;
-        std::size_t next;  // position in the vertex's list to look at next
-    };
-
     ConsoleText out;
-    out << v;
-    marked[v] = true;
-    std::vector<Frame> stack{{v, 0}};
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const std::vector<Edge>& edges = G.adjacent(frame.vertex);
-        if (frame.next == edges.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const int from = frame.vertex;
-        const int w = edges[frame.next++].other(from);
-        if (marked[w]) continue;
-        edgeTo[w] = from;
-        out << " -> " << w;
-        marked[w] = true;
-        stack.push_back({w, 0});
-    }
+    depthFirst(G, v, marked, edgeTo, DepthFirstOrder(out));
 }
 
 bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
@@ -143,22 +137,7 @@ bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
     resetArrays(G, marked, edgeTo);
     if (!isVertexIn(v, G.getV())) return false;
     ConsoleText out;
-    std::queue<int> queue;
-    marked[v] = true;
-    queue.push(v);
-    while (!queue.empty()) {
-        const int u = queue.front();
-        queue.pop();
-        out << u << ' ';
-        for (const Edge& e : G.adjacent(u)) {
-            const int w = e.other(u);
-            if (!marked[w]) {
-                edgeTo[w] = u;
-                marked[w] = true;  // on enqueueing, so that no vertex is queued twice
-                queue.push(w);
-            }
-        }
-    }
+    breadthFirst(G, v, marked, edgeTo, BreadthFirstOrder(out));
     return allMarked(marked);
 }
 
@@ -214,10 +193,13 @@ bool askVertex(const EdgeWeightedGraph& G, const std::string& prompt, int& v) {
 
 void search(const EdgeWeightedGraph& G, int choice) {
     int s = 0;
+    if (!askVertex(G, "Suche nach ?> ", s)) return;
+    searchReport(G, s, choice);
+}
+
+void searchReport(const EdgeWeightedGraph& G, int s, int choice) {
     std::vector<bool> marked;
     std::vector<int> edgeTo;
-    if (!askVertex(G, "Suche nach ?> ", s)) return;
-
     bool connected = false;
     if (choice == 2) {
         std::cout << "Tiefensuche(Depth - First - Search(DFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
@@ -277,14 +259,22 @@ void mstPrim(const EdgeWeightedGraph& G) {
     int s = 0;
     if (!askVertex(G, "Start Knoten ?> ", s)) return;
     const PrimMST prim(G, s);
-    std::cout << "Minimaler Spannbaum(MST) nach Prim :\nGewicht: " << prim.weight();
-    print_mst(prim.edges());
+    primReport(prim.weight(), prim.edges());
+}
+
+void primReport(double weight, const std::vector<Edge>& edges) {
+    std::cout << "Minimaler Spannbaum(MST) nach Prim :\nGewicht: " << weight;
+    print_mst(edges);
 }
 
 void mstKruskal(const EdgeWeightedGraph& G) {
     const KruskalMST kruskal(G);
-    std::cout << "Minimaler Spannbaum(MST) nach Kruskal :\nGewicht: " << kruskal.weight();
-    print_mst(kruskal.edges());
+    kruskalReport(kruskal.weight(), kruskal.edges());
+}
+
+void kruskalReport(double weight, const std::vector<Edge>& edges) {
+    std::cout << "Minimaler Spannbaum(MST) nach Kruskal :\nGewicht: " << weight;
+    print_mst(edges);
 }
 
 // Lists the directed edges, one line per source that has any.
@@ -319,14 +309,17 @@ void shortestPath(const EdgeWeightedGraph& graph, const EdgeWeightedDigraph& G) 
     if (!askVertex(graph, "Start Knoten ?> ", s) || !askVertex(graph, "Ziel Knoten ?>", t)) return;
 
     const DijkstraSP dsp(G, s);
-    const std::vector<DirectedEdge> path = dsp.pathTo(t);
     print_digraph(G);
+    pathReport(dsp.pathTo(t), dsp.hasPathTo(t), dsp.hasNegativeCycle(), t);
+}
+
+void pathReport(const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t) {
     std::cout << "Pfad: ";
-    if (dsp.hasNegativeCycle()) {
+    if (negativeCycle) {
         std::cout << "Negativer Zyklus gefunden\n";
         return;
     }
-    if (!dsp.hasPathTo(t)) {
+    if (!reached) {
         std::cout << "Kein Weg gefunden\n";
         return;
     }

@@ -1,0 +1,365 @@
+#include <algorithm>
+#include <catch2/catch.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CaptureStdout.h"
+#include "Console.h"
+#include "DijkstraSP.h"
+#include "EdgeEnds.h"
+#include "GraphDot.h"
+#include "KruskalMST.h"
+#include "PrimMST.h"
+#include "RandomGraphs.h"
+#include "Trace.h"
+#include "TracePage.h"
+
+namespace {
+
+std::vector<int> visitingOrder(const std::string& printed) {
+    std::vector<int> order;
+    std::istringstream in(printed);
+    std::string token;
+    while (in >> token) {
+        if (token != "->") order.push_back(std::stoi(token));
+    }
+    return order;
+}
+
+std::vector<Edge> namedEdges(const EdgeWeightedGraph& G, const std::vector<int>& names) {
+    const std::vector<Edge> all = G.edges();
+    std::vector<Edge> edges;
+    for (const int name : names) edges.push_back(all[name]);
+    return edges;
+}
+
+std::vector<DirectedEdge> namedEdges(const EdgeWeightedDigraph& G, const std::vector<int>& names) {
+    const std::vector<DirectedEdge> all = G.edges();
+    std::vector<DirectedEdge> edges;
+    for (const int name : names) edges.push_back(all[name]);
+    return edges;
+}
+
+std::vector<Ends> sorted(std::vector<Ends> ends) {
+    std::sort(ends.begin(), ends.end(), [](const Ends& a, const Ends& b) {
+        return std::tie(a.first, a.second, a.weight) < std::tie(b.first, b.second, b.weight);
+    });
+    return ends;
+}
+
+// The queued edges of the replayed drawing, by ends and weight.
+std::vector<Ends> drawnQueue(const Trace& trace, const EdgeWeightedGraph& G) {
+    const TraceState state = replay(trace, trace.steps.size(), G.getV(), G.getE());
+    const std::vector<Edge> all = G.edges();
+    std::vector<Edge> queued;
+    for (int name = 0; name < G.getE(); ++name) {
+        REQUIRE(state.queued[name] >= 0);
+        for (int k = 0; k < state.queued[name]; ++k) queued.push_back(all[name]);
+    }
+    return sorted(ends(queued));
+}
+
+std::vector<Ends> heldQueue(EdgePriorityQueue pq) {
+    std::vector<Edge> queued;
+    for (; !pq.empty(); pq.pop()) queued.push_back(pq.top());
+    return sorted(ends(queued));
+}
+
+// Passes the events on to a recorder and holds what the drawing shows
+// queued against the queue the algorithm holds.
+template <typename Recorder>
+struct QueueCheck : Recorder {
+    QueueCheck(Trace& trace, const EdgeWeightedGraph& G) : Recorder(trace, G), trace(trace), G(G) {}
+    void queueChanged(const EdgePriorityQueue& pq) {
+        Recorder::queueChanged(pq);
+        REQUIRE(drawnQueue(trace, G) == heldQueue(pq));
+    }
+    Trace& trace;
+    const EdgeWeightedGraph& G;
+};
+
+// Every kept edge is a lightest queued one just before it is taken.
+void requireKeptAreLightest(const Trace& trace, const EdgeWeightedGraph& G) {
+    const std::vector<Edge> all = G.edges();
+    for (std::size_t k = 0; k < trace.steps.size(); ++k) {
+        const TraceStep& step = trace.steps[k];
+        const bool kept = std::any_of(step.changes.begin(), step.changes.end(),
+                                      [](const TraceChange& c) { return c.kind == TraceChange::tree; });
+        if (!kept) continue;
+        const TraceState before = replay(trace, k, G.getV(), G.getE());
+        INFO("step " << k + 1 << ": " << step.text);
+        REQUIRE(before.queued[step.edge] > 0);
+        for (int name = 0; name < G.getE(); ++name) {
+            if (before.queued[name] > 0) REQUIRE(all[step.edge].weight() <= all[name].weight());
+        }
+    }
+}
+
+template <typename Print>
+std::string printedBy(Print print) {
+    CaptureStdout capture;
+    print();
+    return capture.text();
+}
+
+}  // namespace
+
+TEST_CASE("Edge names: both list entries of an edge name one edge of edges() with its ends and weight") {
+    for (const EdgeWeightedGraph& G : randomGraphs(300, 8, 11)) {
+        const EdgeNames names(G);
+        const std::vector<Edge> all = G.edges();
+        std::vector<int> entries(all.size(), 0);
+        for (int v = 0; v < G.getV(); ++v) {
+            for (std::size_t k = 0; k < G.adjacent(v).size(); ++k) {
+                const Edge& e = G.adjacent(v)[k];
+                const Edge& named = all[names.at(v, k)];
+                REQUIRE(named.weight() == e.weight());
+                REQUIRE(std::minmax(named.either(), named.other(named.either())) ==
+                        std::minmax(e.either(), e.other(e.either())));
+                ++entries[names.at(v, k)];
+            }
+        }
+        REQUIRE(std::all_of(entries.begin(), entries.end(), [](int n) { return n == 2; }));
+    }
+}
+
+TEST_CASE("Traced searches visit as the menu's searches, on tie-heavy graphs with loops and parallel edges") {
+    const bool depthFirst = GENERATE(true, false);
+    for (const EdgeWeightedGraph& G : randomGraphs(200, 9, 21)) {
+        for (int s = 0; s < G.getV(); ++s) {
+            INFO((depthFirst ? "dfs " : "bfs ") << s);
+            std::vector<bool> marked;
+            std::vector<int> edgeTo;
+            const std::string order = printedBy([&] {
+                if (depthFirst) {
+                    Graphsearch::DFS(G, s, marked, edgeTo);
+                } else {
+                    Graphsearch::BFS(G, s, marked, edgeTo);
+                }
+            });
+            const Trace trace = traceSearch(G, s, depthFirst);
+            REQUIRE(trace.order == visitingOrder(order));
+            // The tree edge of each vertex after the start joins it to its
+            // edgeTo entry.
+            const std::vector<Edge> tree = namedEdges(G, trace.resultEdges);
+            REQUIRE(tree.size() + 1 == trace.order.size());
+            for (std::size_t k = 0; k < tree.size(); ++k) {
+                const int v = trace.order[k + 1];
+                REQUIRE(std::minmax(tree[k].either(), tree[k].other(tree[k].either())) == std::minmax(v, edgeTo[v]));
+            }
+            REQUIRE(replay(trace, trace.steps.size(), G.getV(), G.getE()).marked == marked);
+            if (depthFirst) {
+                // On a visit, the stack holds the path back to the start, as
+                // the recursive search's calls would.
+                for (const TraceStep& step : trace.steps) {
+                    if (step.text.find(" besucht") == std::string::npos) continue;
+                    std::string line = "Stapel:";
+                    std::size_t held = 0;
+                    for (int x = step.vertex; x >= 0; x = edgeTo[x]) {
+                        if (held++ < 12) line += " " + std::to_string(x);
+                    }
+                    if (held > 12) line += " ... und " + std::to_string(held - 12) + " weitere";
+                    REQUIRE(step.container == line);
+                }
+            }
+            REQUIRE(trace.result == printedBy([&] { searchReport(G, s, depthFirst ? 2 : 3); }));
+        }
+    }
+}
+
+TEST_CASE("Traced Prim keeps the menu's tree, a lightest queued edge each time, and draws the queue it holds") {
+    for (const EdgeWeightedGraph& G : randomGraphs(200, 9, 31)) {
+        for (int s = 0; s < G.getV(); ++s) {
+            INFO("prim " << s);
+            Trace trace;
+            QueueCheck<PrimRecorder> recorder(trace, G);
+            const PrimMST traced(G, s, recorder);
+            const PrimMST menu(G, s);
+            REQUIRE(ends(namedEdges(G, trace.resultEdges)) == ends(menu.edges()));
+            REQUIRE(ends(traced.edges()) == ends(menu.edges()));
+            requireKeptAreLightest(trace, G);
+
+            const Trace whole = tracePrim(G, s);
+            REQUIRE(whole.result == printedBy([&] { primReport(menu.weight(), menu.edges()); }));
+        }
+    }
+}
+
+TEST_CASE("Traced Kruskal keeps the menu's forest, a lightest queued edge each time, and draws the queue it holds") {
+    for (const EdgeWeightedGraph& G : randomGraphs(400, 9, 41)) {
+        Trace trace;
+        QueueCheck<KruskalRecorder> recorder(trace, G);
+        const KruskalMST traced(G, recorder);
+        const KruskalMST menu(G);
+        REQUIRE(ends(namedEdges(G, trace.resultEdges)) == ends(menu.edges()));
+        REQUIRE(ends(traced.edges()) == ends(menu.edges()));
+        requireKeptAreLightest(trace, G);
+        REQUIRE(drawnQueue(trace, G).empty());
+
+        const Trace whole = traceKruskal(G);
+        REQUIRE(whole.result == printedBy([&] { kruskalReport(menu.weight(), menu.edges()); }));
+    }
+}
+
+namespace {
+
+// Holds the recorder's distances against the keys of the queue the search
+// holds, and notes the distances taken out.
+struct DistanceCheck : DijkstraRecorder {
+    DistanceCheck(Trace& trace, const EdgeWeightedDigraph& G, int s)
+        : DijkstraRecorder(trace, G, s), trace(trace), V(G.getV()), E(G.getE()) {}
+    void queueChanged(const Utils::PriorityQueue<int>& pq) {
+        DijkstraRecorder::queueChanged(pq);
+        const TraceState state = replay(trace, trace.steps.size(), V, E);
+        for (Utils::PriorityQueue<int> rest = pq; !rest.empty(); rest.pop()) {
+            const int v = rest.top().value;
+            REQUIRE(distances()[v] == rest.top().compareValue);
+            REQUIRE(!state.dist[v].empty());
+        }
+    }
+    void vertexTaken(int v, double dist) {
+        DijkstraRecorder::vertexTaken(v, dist);
+        REQUIRE(distances()[v] == dist);
+        takenOut.push_back(dist);
+    }
+    Trace& trace;
+    int V;
+    int E;
+    std::vector<double> takenOut;
+};
+
+}  // namespace
+
+TEST_CASE("Traced Dijkstra finds the menu's path, edge for edge, also with negative weights and cycles") {
+    const int minWeight = GENERATE(0, -3);
+    for (const EdgeWeightedDigraph& G : randomDigraphs(150, 8, minWeight, 51)) {
+        for (int s = 0; s < G.getV(); ++s) {
+            const DijkstraSP menu(G, s);
+            // The search as traced, for its distances and tree.
+            Trace recorded;
+            ShortestPaths::Search search;
+            DistanceCheck recorder(recorded, G, s);
+            const long long bound = static_cast<long long>(G.getV()) * G.getE();
+            if (!ShortestPaths::keyedQueueSearch(G, s, bound, search, recorder)) {
+                ShortestPaths::bellmanFord(G, s, search, recorder);
+            } else if (minWeight == 0) {
+                REQUIRE(std::is_sorted(recorder.takenOut.begin(), recorder.takenOut.end()));
+            }
+            REQUIRE(recorder.distances() == search.dist);
+            for (int v = 0; v < G.getV(); ++v) {
+                const int name = recorder.treeEdges()[v];
+                REQUIRE((name >= 0) == ShortestPaths::isEdge(search.edgeTo[v]));
+                if (name >= 0) {
+                    REQUIRE(ends(namedEdges(G, {name})) == ends(std::vector<DirectedEdge>{search.edgeTo[v]}));
+                }
+            }
+
+            for (int t = 0; t < G.getV(); ++t) {
+                INFO("dijkstra " << s << " " << t);
+                const Trace trace = traceDijkstra(G, s, t);
+                REQUIRE(ends(namedEdges(G, trace.resultEdges)) == ends(menu.pathTo(t)));
+                REQUIRE(trace.result ==
+                        printedBy([&] { pathReport(menu.pathTo(t), menu.hasPathTo(t), menu.hasNegativeCycle(), t); }));
+            }
+        }
+    }
+}
+
+TEST_CASE("Trace text: numbered steps, containers cut after twelve entries, then the result") {
+    EdgeWeightedGraph star(16);
+    for (int w = 1; w < 16; ++w) star.add(Edge(0, w, 1.5));
+    std::ostringstream text;
+    writeTraceText(text, traceSearch(star, 0, false));
+    const std::string all = text.str();
+    CHECK(all.rfind("Schritt 1: 0 ist der Startknoten: markiert und eingereiht\nWarteschlange: 0\n"
+                    "Schritt 2: 0 aus der Warteschlange genommen\nWarteschlange: leer\n"
+                    "Schritt 3: 0-1 [1.5]: 1 neu markiert und eingereiht\nWarteschlange: 1\n",
+                    0) == 0);
+    CHECK(all.find("Schritt 16: 0-14 [1.5]: 14 neu markiert und eingereiht\n"
+                   "Warteschlange: 1 2 3 4 5 6 7 8 9 10 11 12 ... und 2 weitere\n") != std::string::npos);
+    CHECK(all.find("Schritt 18: 1 aus der Warteschlange genommen\n"
+                   "Warteschlange: 2 3 4 5 6 7 8 9 10 11 12 13 ... und 2 weitere\n"
+                   "Schritt 19: 1-0 [1.5]: 0 ist schon markiert\nSchritt 20: 2 aus") != std::string::npos);
+    CHECK(all.find("Breitensuche(Breadth - First - Search(BFS)) - Startknoten: 0\nBesuchsreihenfolge :\n0 1 2 ") !=
+          std::string::npos);
+}
+
+TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a negative loop") {
+    struct Row {
+        const char* what;
+        std::vector<DirectedEdge> edges;
+        int s, t;
+        const char* text;
+    };
+    const std::vector<Row> rows = {
+        {"no edges: nothing past the start, no bound",
+         {},
+         0,
+         1,
+         "Schritt 1: d[0] = 0, 0 eingereiht\nWarteschlange: 0 (0)\n"
+         "Schritt 2: 0 herausgenommen, d[0] = 0\nWarteschlange: leer\nPfad: Kein Weg gefunden\n"},
+        {"the start as target",
+         {{0, 1, 2.5}},
+         0,
+         0,
+         "Schritt 1: d[0] = 0, 0 eingereiht\nWarteschlange: 0 (0)\n"
+         "Schritt 2: 0 herausgenommen, d[0] = 0\nWarteschlange: leer\n"
+         "Schritt 3: 0->1 [2.5]: d[1] ∞ -> 2.5, 1 eingereiht\nWarteschlange: 1 (2.5)\n"
+         "Schritt 4: 1 herausgenommen, d[1] = 2.5\nWarteschlange: leer\nPfad: 0\nKosten: 0\n"},
+        {"a negative loop is a negative cycle", {{0, 1, 1}, {1, 1, -1}}, 0, 1, nullptr},
+    };
+    for (const Row& row : rows) {
+        INFO(row.what);
+        EdgeWeightedDigraph G(2);
+        for (const DirectedEdge& e : row.edges) G.add(e);
+        std::ostringstream text;
+        const Trace trace = traceDijkstra(G, row.s, row.t);
+        writeTraceText(text, trace);
+        if (row.text) {
+            CHECK(text.str() == row.text);
+        } else {
+            CHECK(text.str().find("Negativer Zyklus gefunden\nPfad: Negativer Zyklus gefunden\n") != std::string::npos);
+        }
+        const DijkstraSP menu(G, row.s);
+        CHECK(trace.result == printedBy([&] {
+                  pathReport(menu.pathTo(row.t), menu.hasPathTo(row.t), menu.hasNegativeCycle(), row.t);
+              }));
+    }
+}
+
+TEST_CASE("The page: dot's drawing with the ids the script uses, and nothing from the file unescaped") {
+    EdgeWeightedGraph G(400);
+    for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
+    std::ostringstream dot;
+    DotResult ids;
+    ids.ids = true;
+    writeDot(dot, G, {}, ids);
+    std::string error;
+    bool missing = true;
+    // Far more SVG than a pipe holds, so both directions must keep moving.
+    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
+    REQUIRE(svg);
+    CHECK_FALSE(missing);
+    CHECK(svg->size() > (1 << 17));
+    CHECK(svg->rfind("<svg", 0) == 0);
+    CHECK(svg->find("id=\"v399\"") != std::string::npos);
+    CHECK(svg->find("id=\"e398\"") != std::string::npos);
+
+    CHECK_FALSE(layoutWithDot("graph { 0 -- }", error, missing));
+    CHECK_FALSE(missing);
+
+    Trace trace = traceKruskal(G);
+    trace.title = "<script>alert('x')</script>";
+    trace.steps[0].text = "</script><b>";
+    std::ostringstream page;
+    writeTracePage(page, trace, "<svg></svg>", "a<b>&\"c\".txt");
+    const std::string html = page.str();
+    CHECK(html.find(
+              "<title>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; – a&lt;b&gt;&amp;&quot;c&quot;.txt</title>") !=
+          std::string::npos);
+    CHECK(html.find("\\u003c/script\\u003e\\u003cb\\u003e") != std::string::npos);
+    CHECK(html.find("<script>alert") == std::string::npos);
+    CHECK(html.find("a<b>") == std::string::npos);
+}
