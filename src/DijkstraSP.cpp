@@ -32,23 +32,29 @@ struct ProgressEvents : ShortestPaths::NoSearchEvents {
     }
 };
 
+struct HeapResult {
+    std::vector<double> dist;
+    std::vector<int> order;  // order[v]: how many vertices were taken out before v
+};
+
 // Distances by a binary heap with lazy deletion. Time E log V. Every edge
 // reachable from s is looked at, so a negative one is found: then nothing
 // is returned, since this search is only right without them. The relaxation
 // test is the keyed-queue search's, so the distances are the same to the
 // last bit.
-std::optional<std::vector<double>> heapDistances(const EdgeWeightedDigraph& G, int s) {
+std::optional<HeapResult> heapDistances(const EdgeWeightedDigraph& G, int s) {
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> pq;
-    std::vector<double> dist(G.getV(), unreachable);
-    std::vector<bool> done(G.getV(), false);
+    HeapResult result{std::vector<double>(G.getV(), unreachable), std::vector<int>(G.getV(), -1)};
+    std::vector<double>& dist = result.dist;
+    int taken = 0;
     dist[s] = 0.0;
     pq.push({0.0, s});
     while (!pq.empty()) {
         const int v = pq.top().second;
         pq.pop();
-        if (done[v]) continue;  // an older entry of a vertex taken out already
-        done[v] = true;
+        if (result.order[v] >= 0) continue;  // an older entry of a vertex taken out already
+        result.order[v] = taken++;
         for (const DirectedEdge& e : G.adjacent(v)) {
             if (e.weight() < 0) return std::nullopt;
             const int w = e.to();
@@ -58,7 +64,7 @@ std::optional<std::vector<double>> heapDistances(const EdgeWeightedDigraph& G, i
             }
         }
     }
-    return dist;
+    return result;
 }
 
 // The keyed-queue search's tree edges, for non-negative weights only, until
@@ -111,7 +117,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     : distToVect(G.getV(), unreachable), edgeTo(G.getV(), noEdge) {
     if (!isVertexIn(s, G.getV())) return;
 
-    std::optional<std::vector<double>> heap = heapDistances(G, s);
+    std::optional<HeapResult> heap = heapDistances(G, s);
     if (!heap) {
         Search search;
         const long long bound = static_cast<long long>(G.getV()) * G.getE();
@@ -127,10 +133,14 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
         return;
     }
 
-    distToVect = std::move(*heap);
+    distToVect = std::move(heap->dist);
+    const std::vector<int>& order = heap->order;
     // The tree edge into x: of its tight edges, the one from the closest
     // source, and of those the first in that source's list. The source and
-    // loop edges never make a vertex strictly closer.
+    // loop edges never make a vertex strictly closer. A tied x, until the
+    // keyed queue settles it, keeps the edge from the tied source the heap
+    // took out first: that one was out before x, so the edges form a tree
+    // even where zero weights tie a vertex with its own successors.
     std::vector<bool> tied(G.getV(), false);  // two closest tight sources: the queue layout decides edgeTo[x]
     bool anyTied = false;
     for (int v = 0; v < G.getV(); ++v) {
@@ -145,6 +155,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
             } else if (distToVect[v] == distToVect[edgeTo[x].from()] && v != edgeTo[x].from()) {
                 tied[x] = true;
                 anyTied = true;
+                if (order[v] < order[edgeTo[x].from()]) edgeTo[x] = e;
             }
         }
     }
@@ -155,7 +166,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     for (int x = target; !tieOnPath && isEdge(edgeTo[x]); x = edgeTo[x].from()) tieOnPath = tied[x];
     if (!tieOnPath) return;
     // The tree edges of the vertices taken out before the target; the other
-    // vertices keep a tight edge, which is right unless they are tied.
+    // vertices keep their tight edge, the keyed queue's unless they are tied.
     std::vector<DirectedEdge> keyedEdgeTo;
     std::vector<bool> taken;
     keyedQueueTree(G, s, everyTarget ? -1 : target, progress, keyedEdgeTo, taken);
