@@ -7,6 +7,8 @@
 //   std::make_heap, written out for these arrays (tests compare them with the
 //   library's on arrays full of equal keys);
 // - no contains: the caller keeps a flag per queued value.
+// Keys must not be NaN (a search queues only distances that passed a strict
+// > test, which NaN never does).
 // change still costs what the keyed queue's does, time proportional to the
 // queue's size (find, erase, rebuild of the whole heap): the rebuild decides
 // the order among equal keys, so no cheaper repair of the heap will do.
@@ -67,9 +69,9 @@ public:
     }
 
 private:
-    // The queue's comparison: the entry's > (neither < nor ==), so that a NaN
-    // key compares as it does there.
-    static bool after(double a, double b) { return !(a < b) && !(a == b); }
+    // The queue's comparison, the entry's > (neither < nor ==), which is the
+    // plain > for keys that are not NaN.
+    static bool after(double a, double b) { return a > b; }
 
     void move(std::size_t to, std::size_t from) {
         keys[to] = keys[from];
@@ -97,7 +99,7 @@ private:
         std::size_t child = hole;
         while (child < (length - 1) / 2) {
             child = 2 * (child + 1);
-            if (after(keys[child], keys[child - 1])) --child;
+            child -= static_cast<std::size_t>(after(keys[child], keys[child - 1]));  // no branch to mispredict
             move(hole, child);
             hole = child;
         }
