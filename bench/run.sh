@@ -40,12 +40,17 @@ g++ -O2 -std=c++17 -o "$work/generate" bench/generate.cpp
 g++ -O2 -std=c++17 -o "$work/bgl" bench/bgl.cpp
 
 # name | generator arguments | start vertex | Dijkstra's start and target
+# In the families with ties the target is the farthest one whose path meets
+# a vertex with two closest parents, so that the keyed queue's order decides
+# the path printed (target V-1 often has no such vertex on its path).
 if [[ $small -eq 1 ]]; then
   families=(
     'random 10^3/10^4|random 1000 10000 1|0|0 999'
     'ties 10^3/10^4 (weights 1-9)|ties 1000 10000 2|0|0 999'
     'path 10^4|path 10000|0|0 9999'
     'grid 30x30|grid 30 30 3|0|0 899'
+    'unit weights 10^3/10^4|weights 1000 10000 1 1 1|0|0 999'
+    'fan 10^3|fan 1000|0|0 998'
   )
 else
   families=(
@@ -53,6 +58,13 @@ else
     'ties 10^4/10^5 (weights 1-9)|ties 10000 100000 2|0|0 9999'
     'path 10^6|path 1000000|0|0 999999'
     'grid 1000x1000|grid 1000 1000 3|0|0 999999'
+    'unit weights 10^5/10^6|weights 100000 1000000 1 1 1|0|0 1093'
+    'unit weights 3*10^5/3*10^6|weights 300000 3000000 1 1 1|0|0 2341'
+    'unit grid 1000x1000|unitgrid 1000 1000|0|0 999999'
+    'weights {0,1} 10^5/10^6|weights 100000 1000000 1 0 1|0|0 13'
+    'weights {1,2} 10^5/10^6|weights 100000 1000000 1 1 2|0|0 16192'
+    'weights 1-9 10^5/10^6|weights 100000 1000000 1 1 9|0|0 33983'
+    'fan 10^5 (built for the fallback)|fan 100000|0|0 99998'
   )
 fi
 
