@@ -298,3 +298,39 @@ TEST_CASE("Past V * E relaxations Bellman-Ford's rounds decide, with the true di
         REQUIRE(ends(dsp.pathTo(c.x)).back() == ends(std::vector<DirectedEdge>{c.throughU}).front());
     }
 }
+
+TEST_CASE("Past the bound the cycle verdict is Bellman-Ford's, also where rounding hides a loop from the queue") {
+    // A loop of weight -2 at v, at distances above 2^54 where doubles are 4
+    // apart, so that d - 2 is a tie that rounds to the even neighbour: it
+    // lowers 2^54 + 12 to 2^54 + 8 and leaves 2^54 + 8 as it is. The keyed
+    // queue takes u (distance 4) out first and reaches v at 2^54 + 8
+    // directly: the loop lowers nothing, no cycle. Bellman-Ford's rounds take
+    // v out at 2^54 + 12 first: the loop becomes v's tree edge, a cycle. With
+    // n chains (see chainsAndTie) the search needs more than V * E
+    // relaxations and gives way to the rounds.
+    const double twoTo54 = 18014398509481984.0;
+    for (const int n : {0, 12}) {
+        const double M = 1 << (n + 2);
+        const int v = n + 1;
+        const int u = n + 2;
+        EdgeWeightedDigraph G(n + 3);
+        for (int i = 1; i <= n; ++i) G.add(DirectedEdge(0, i, M * i));
+        for (int i = 2; i <= n; ++i) {
+            for (int j = 1; j < i; ++j) G.add(DirectedEdge(i, j, -M * (i - j) - (1 << i)));
+        }
+        G.add(DirectedEdge(0, v, twoTo54 + 12));
+        G.add(DirectedEdge(0, u, 4));
+        G.add(DirectedEdge(u, v, twoTo54 + 4));
+        G.add(DirectedEdge(v, v, -2));
+        const bool pastBound = ReferenceDijkstra(G, 0).relaxationCount() > static_cast<long long>(G.getV()) * G.getE();
+        INFO("chains of " << n << " vertices");
+        REQUIRE(pastBound == (n > 0));
+        ShortestPaths::Search unbounded;
+        REQUIRE(ShortestPaths::keyedQueueSearch(G, 0, std::numeric_limits<long long>::max(), unbounded));
+        CHECK_FALSE(unbounded.negativeCycle);
+        CHECK_FALSE(ShortestPaths::treeHasCycle(unbounded.edgeTo));
+        CHECK_FALSE(ReferenceDijkstra(G, 0).hasNegativeCycle());
+        CHECK(unbounded.dist[v] == twoTo54 + 8);
+        CHECK(DijkstraSP(G, 0).hasNegativeCycle() == pastBound);
+    }
+}
