@@ -29,18 +29,33 @@ long long heldBefore = 0;  // bytes held when it began
 
 }  // namespace
 
+// Every plain form of new and delete, so that all of them count and none
+// is paired with the sanitizers' own.
 void* operator new(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
     liveBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept {
     if (p == nullptr) return;
     liveBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
+void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t /*size*/) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t /*size*/) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { operator delete(p); }
 
 TEST_CASE("A big graph file read twice in the self-check") {
     const long long before = held();
