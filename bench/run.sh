@@ -3,7 +3,7 @@
 # families, beside the Boost Graph Library running the same algorithms on the
 # same files, all in one run. Prints one table (Markdown).
 #
-#   bench/run.sh [--small] [--runs N]
+#   bench/run.sh [--small] [--runs N] [--only PATTERN]
 #
 # A command's time is the median session that loads the graph and runs it,
 # minus the median session that only loads it; the load's time is the load
@@ -14,17 +14,20 @@
 # Sessions skip the self-check; the last rows time the start to the menu with
 # the self-check and the family's graph as graph1.txt. --small runs tiny
 # graphs once, to show that the benchmark still works, not how fast anything
-# is.
+# is. --only times just the families whose name matches the extended regular
+# expression.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
 small=0
+only=
 while [[ $# -gt 0 ]]; do
   case $1 in
     --small) small=1; runs=1 ;;
     --runs) runs=$2; shift ;;
-    *) echo "usage: bench/run.sh [--small] [--runs N]" >&2; exit 2 ;;
+    --only) only=$2; shift ;;
+    *) echo "usage: bench/run.sh [--small] [--runs N] [--only PATTERN]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -85,6 +88,7 @@ echo "| family | command | kantenwerk ms | BGL ms | ratio | printed | bound ms |
 echo "|---|---|---:|---:|---:|---:|---:|---|---:|"
 for family in "${families[@]}"; do
   IFS='|' read -r name generator start path <<<"$family"
+  [[ -z $only || $name =~ $only ]] || continue
   dir=$work/family
   rm -rf "$dir"
   mkdir -p "$dir"

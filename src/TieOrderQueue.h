@@ -99,7 +99,7 @@ private:
         std::size_t child = hole;
         while (child < (length - 1) / 2) {
             child = 2 * (child + 1);
-            child -= static_cast<std::size_t>(after(keys[child], keys[child - 1]));  // no branch to mispredict
+            if (after(keys[child], keys[child - 1])) --child;
             move(hole, child);
             hole = child;
         }
