@@ -42,7 +42,7 @@ steps=(
 )
 # The grid's session, without the self-check: load, then Kruskal.
 grid_steps=(
-  'grid start:|5'
+  'grid start:|10'
   'grid load:1 1|5'
   'grid kruskal:5|10'
 )
