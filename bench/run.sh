@@ -3,7 +3,7 @@
 # families, beside the Boost Graph Library running the same algorithms on the
 # same files, all in one run. Prints one table (Markdown).
 #
-#   bench/run.sh [--small] [--runs N]
+#   bench/run.sh [--small] [--runs N] [--only PATTERN]
 #
 # A command's time is the median session that loads the graph and runs it,
 # minus the median session that only loads it; the load's time is the load
@@ -14,17 +14,20 @@
 # Sessions skip the self-check; the last rows time the start to the menu with
 # the self-check and the family's graph as graph1.txt. --small runs tiny
 # graphs once, to show that the benchmark still works, not how fast anything
-# is.
+# is. --only times just the families whose name matches the extended regular
+# expression.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
 small=0
+only=
 while [[ $# -gt 0 ]]; do
   case $1 in
     --small) small=1; runs=1 ;;
     --runs) runs=$2; shift ;;
-    *) echo "usage: bench/run.sh [--small] [--runs N]" >&2; exit 2 ;;
+    --only) only=$2; shift ;;
+    *) echo "usage: bench/run.sh [--small] [--runs N] [--only PATTERN]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -40,12 +43,17 @@ g++ -O2 -std=c++17 -o "$work/generate" bench/generate.cpp
 g++ -O2 -std=c++17 -o "$work/bgl" bench/bgl.cpp
 
 # name | generator arguments | start vertex | Dijkstra's start and target
+# In the families with ties the target is the farthest one whose path meets
+# a vertex with two closest parents, so that the keyed queue's order decides
+# the path printed (target V-1 often has no such vertex on its path).
 if [[ $small -eq 1 ]]; then
   families=(
     'random 10^3/10^4|random 1000 10000 1|0|0 999'
     'ties 10^3/10^4 (weights 1-9)|ties 1000 10000 2|0|0 999'
     'path 10^4|path 10000|0|0 9999'
     'grid 30x30|grid 30 30 3|0|0 899'
+    'unit weights 10^3/10^4|weights 1000 10000 1 1 1|0|0 999'
+    'fan 10^3|fan 1000|0|0 998'
   )
 else
   families=(
@@ -53,6 +61,13 @@ else
     'ties 10^4/10^5 (weights 1-9)|ties 10000 100000 2|0|0 9999'
     'path 10^6|path 1000000|0|0 999999'
     'grid 1000x1000|grid 1000 1000 3|0|0 999999'
+    'unit weights 10^5/10^6|weights 100000 1000000 1 1 1|0|0 1093'
+    'unit weights 3*10^5/3*10^6|weights 300000 3000000 1 1 1|0|0 2341'
+    'unit grid 1000x1000|unitgrid 1000 1000|0|0 999999'
+    'weights {0,1} 10^5/10^6|weights 100000 1000000 1 0 1|0|0 13'
+    'weights {1,2} 10^5/10^6|weights 100000 1000000 1 1 2|0|0 16192'
+    'weights 1-9 10^5/10^6|weights 100000 1000000 1 1 9|0|0 33983'
+    'fan 10^5 (built for the fallback)|fan 100000|0|0 99998'
   )
 fi
 
@@ -73,6 +88,7 @@ echo "| family | command | kantenwerk ms | BGL ms | ratio | printed | bound ms |
 echo "|---|---|---:|---:|---:|---:|---:|---|---:|"
 for family in "${families[@]}"; do
   IFS='|' read -r name generator start path <<<"$family"
+  [[ -z $only || $name =~ $only ]] || continue
   dir=$work/family
   rm -rf "$dir"
   mkdir -p "$dir"

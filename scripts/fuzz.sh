@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Fuzzes the graph file reader and every algorithm for FUZZ_SECONDS (default
-# 60) from the committed seed corpus. A finding fails, and its input is
-# printed.
+# Fuzzes for FUZZ_SECONDS each (default 60), from the committed seed corpora:
+# the graph file reader and every algorithm (graph_file_fuzzer), then the
+# console's menu loop on generated graph files and typed bytes
+# (console_fuzzer). A finding fails, and its input is printed.
+#
+#   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer)
 bash scripts/setup.sh clang libclang-rt-14-dev
 CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target graph_file_fuzzer -j "$(nproc)"
+cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc)"
 
-mkdir -p build-fuzz/corpus build-fuzz/findings
 status=0
-build-fuzz/tests/graph_file_fuzzer -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
-  -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 build-fuzz/corpus tests/fuzz/corpus || status=$?
-for finding in build-fuzz/findings/*; do
-  [[ -e $finding ]] || continue
-  echo "=== reproducer $finding (as text, then hex) ==="
-  cat -v "$finding"
-  echo
-  od -A d -t x1 "$finding" | head -n 40
+for target in "${targets[@]}"; do
+  case $target in
+    graph_file_fuzzer) seeds=tests/fuzz/corpus ;;
+    console_fuzzer) seeds=tests/fuzz/console_corpus ;;
+    *) echo "unknown fuzz target $target" >&2; exit 2 ;;
+  esac
+  # Absolute paths: the console fuzzer runs in a folder of its own.
+  corpus=$PWD/build-fuzz/corpus-$target
+  findings=$PWD/build-fuzz/findings-$target
+  seeds=$PWD/$seeds
+  mkdir -p "$corpus" "$findings"
+  echo "=== $target for $seconds s ==="
+  build-fuzz/tests/$target -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+    -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$seeds" || status=$?
+  for finding in "$findings"/*; do
+    [[ -e $finding ]] || continue
+    echo "=== $target reproducer $finding (as text, then hex) ==="
+    cat -v "$finding"
+    echo
+    od -A d -t x1 "$finding" | head -n 40
+  done
 done
 exit $status

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "KeyedQueueSearch.h"
+#include "TieOrderQueue.h"
 #include "VertexRange.h"
 
 namespace {
@@ -18,23 +19,42 @@ using ShortestPaths::treeHasCycle;
 using ShortestPaths::unreachable;
 const DirectedEdge noEdge = ShortestPaths::noEdge();
 
+// How often the progress is told: rarely enough to cost nothing.
+constexpr long long progressEvery = 1 << 12;
+
+// Counts the vertices the keyed-queue and Bellman-Ford searches take out.
+struct ProgressEvents : ShortestPaths::NoSearchEvents {
+    const DijkstraSP::Progress& progress;
+    long long taken = 0;
+    explicit ProgressEvents(const DijkstraSP::Progress& progress) : progress(progress) {}
+    void vertexTaken(int /*v*/, double /*dist*/) {
+        if (++taken % progressEvery == 0 && progress) progress(taken);
+    }
+};
+
+struct HeapResult {
+    std::vector<double> dist;
+    std::vector<int> order;  // order[v]: how many vertices were taken out before v
+};
+
 // Distances by a binary heap with lazy deletion. Time E log V. Every edge
 // reachable from s is looked at, so a negative one is found: then nothing
 // is returned, since this search is only right without them. The relaxation
 // test is the keyed-queue search's, so the distances are the same to the
 // last bit.
-std::optional<std::vector<double>> heapDistances(const EdgeWeightedDigraph& G, int s) {
+std::optional<HeapResult> heapDistances(const EdgeWeightedDigraph& G, int s) {
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> pq;
-    std::vector<double> dist(G.getV(), unreachable);
-    std::vector<bool> done(G.getV(), false);
+    HeapResult result{std::vector<double>(G.getV(), unreachable), std::vector<int>(G.getV(), -1)};
+    std::vector<double>& dist = result.dist;
+    int taken = 0;
     dist[s] = 0.0;
     pq.push({0.0, s});
     while (!pq.empty()) {
         const int v = pq.top().second;
         pq.pop();
-        if (done[v]) continue;  // an older entry of a vertex taken out already
-        done[v] = true;
+        if (result.order[v] >= 0) continue;  // an older entry of a vertex taken out already
+        result.order[v] = taken++;
         for (const DirectedEdge& e : G.adjacent(v)) {
             if (e.weight() < 0) return std::nullopt;
             const int w = e.to();
@@ -44,23 +64,67 @@ std::optional<std::vector<double>> heapDistances(const EdgeWeightedDigraph& G, i
             }
         }
     }
-    return dist;
+    return result;
+}
+
+// The keyed-queue search's tree edges, for non-negative weights only, until
+// `target` leaves the queue (to the end for a target outside the graph).
+// Sets `taken` for the vertices taken out: without negative weights a vertex
+// taken out is never made closer again, so its tree edge, and those of the
+// path to it, are final. The steps are keyedQueueSearch's, on a queue with
+// the same heap layout.
+void keyedQueueTree(const EdgeWeightedDigraph& G, int s, int target, const DijkstraSP::Progress& progress,
+                    std::vector<DirectedEdge>& edgeTo, std::vector<bool>& taken) {
+    const int V = G.getV();
+    std::vector<double> dist(V, unreachable);
+    std::vector<bool> queued(V, false);  // the queue holds an entry of the vertex
+    edgeTo.assign(V, noEdge);
+    taken.assign(V, false);
+    TieOrderQueue pq;
+    long long takenCount = 0;
+    dist[s] = 0.0;
+    pq.push(s, 0.0);
+    queued[s] = true;
+    while (!pq.empty()) {
+        const int v = pq.topValue();
+        pq.pop();
+        queued[v] = false;
+        taken[v] = true;
+        if (v == target) return;
+        if (++takenCount % progressEvery == 0 && progress) progress(takenCount);
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            const int w = e.to();
+            if (!(dist[w] > dist[v] + e.weight())) continue;
+            dist[w] = dist[v] + e.weight();
+            edgeTo[w] = e;
+            if (queued[w]) {
+                pq.change(w, dist[w]);
+            } else {
+                pq.push(w, dist[w]);
+                queued[w] = true;
+            }
+        }
+    }
 }
 
 }  // namespace
 
 DijkstraSP::DijkstraSP() = default;
 
-DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
-    : distToVect(G.getV(), unreachable), edgeTo(G.getV(), noEdge), tied(G.getV(), false) {
-    if (!isVertexIn(s, G.getV())) return;
-    source = s;
+DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s) : DijkstraSP(G, s, -1) {}
 
-    std::optional<std::vector<double>> heap = heapDistances(G, s);
+DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Progress& progress)
+    : distToVect(G.getV(), unreachable), edgeTo(G.getV(), noEdge) {
+    if (!isVertexIn(s, G.getV())) return;
+
+    std::optional<HeapResult> heap = heapDistances(G, s);
     if (!heap) {
         Search search;
         const long long bound = static_cast<long long>(G.getV()) * G.getE();
-        if (!ShortestPaths::keyedQueueSearch(G, s, bound, search)) ShortestPaths::bellmanFord(G, s, search);
+        ProgressEvents events(progress);
+        if (!ShortestPaths::keyedQueueSearch(G, s, bound, search, events)) {
+            ShortestPaths::bellmanFord(G, s, search, events);
+        }
         distToVect = std::move(search.dist);
         edgeTo = std::move(search.edgeTo);
         // In exact arithmetic a finished search leaves a tree; rounding could
@@ -69,10 +133,15 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
         return;
     }
 
-    distToVect = std::move(*heap);
+    distToVect = std::move(heap->dist);
+    const std::vector<int>& order = heap->order;
     // The tree edge into x: of its tight edges, the one from the closest
     // source, and of those the first in that source's list. The source and
-    // loop edges never make a vertex strictly closer.
+    // loop edges never make a vertex strictly closer. A tied x, until the
+    // keyed queue settles it, keeps the edge from the tied source the heap
+    // took out first: that one was out before x, so the edges form a tree
+    // even where zero weights tie a vertex with its own successors.
+    std::vector<bool> tied(G.getV(), false);  // two closest tight sources: the queue layout decides edgeTo[x]
     bool anyTied = false;
     for (int v = 0; v < G.getV(); ++v) {
         if (distToVect[v] == unreachable) continue;
@@ -86,19 +155,24 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s)
             } else if (distToVect[v] == distToVect[edgeTo[x].from()] && v != edgeTo[x].from()) {
                 tied[x] = true;
                 anyTied = true;
+                if (order[v] < order[edgeTo[x].from()]) edgeTo[x] = e;
             }
         }
     }
-    if (anyTied) graphForTies = G;
-}
+    if (!anyTied) return;
 
-const std::vector<DirectedEdge>& DijkstraSP::keyedQueueTree() const {
-    if (!tieTree) {
-        Search search;
-        ShortestPaths::keyedQueueSearch(*graphForTies, source, std::numeric_limits<long long>::max(), search);
-        tieTree = std::move(search.edgeTo);
+    const bool everyTarget = !isVertexIn(target, G.getV());
+    bool tieOnPath = everyTarget;
+    for (int x = target; !tieOnPath && isEdge(edgeTo[x]); x = edgeTo[x].from()) tieOnPath = tied[x];
+    if (!tieOnPath) return;
+    // The tree edges of the vertices taken out before the target; the other
+    // vertices keep their tight edge, the keyed queue's unless they are tied.
+    std::vector<DirectedEdge> keyedEdgeTo;
+    std::vector<bool> taken;
+    keyedQueueTree(G, s, everyTarget ? -1 : target, progress, keyedEdgeTo, taken);
+    for (int v = 0; v < G.getV(); ++v) {
+        if (taken[v]) edgeTo[v] = keyedEdgeTo[v];
     }
-    return *tieTree;
 }
 
 double DijkstraSP::distTo(int v) const {
@@ -113,15 +187,7 @@ bool DijkstraSP::hasNegativeCycle() const { return negativeCycle; }
 std::vector<DirectedEdge> DijkstraSP::pathTo(int v) const {
     std::vector<DirectedEdge> path;
     if (negativeCycle || !isVertexIn(v, static_cast<int>(edgeTo.size()))) return path;
-    // A tie on the way back hands the whole path to the keyed-queue tree.
-    const std::vector<DirectedEdge>* tree = &edgeTo;
-    for (int x = v; isEdge(edgeTo[x]); x = edgeTo[x].from()) {
-        if (tied[x]) {
-            tree = &keyedQueueTree();
-            break;
-        }
-    }
-    for (int x = v; isEdge((*tree)[x]); x = (*tree)[x].from()) path.push_back((*tree)[x]);
+    for (int x = v; isEdge(edgeTo[x]); x = edgeTo[x].from()) path.push_back(edgeTo[x]);
     std::reverse(path.begin(), path.end());
     return path;
 }

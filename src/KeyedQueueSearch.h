@@ -7,8 +7,10 @@
 // keyedQueueSearch: vertices leave a keyed min-queue (PriorityQueue.h,
 // decrease-key through change) in order of distance; a vertex whose distance
 // improves after it was taken out is queued again; an edge becomes the tree
-// edge into w only when it makes w strictly closer. Time up to E * V per
-// pass over the queue with non-negative weights (contains scans the queue);
+// edge into w only when it makes w strictly closer. A vertex is queued only
+// when it is not queued already, so one flag per vertex answers what the
+// queue's contains would find by a scan. Time up to E * V per pass over the
+// queue with non-negative weights (each change rebuilds the queue);
 // with negative weights it may queue vertices again and again, so it gives
 // up after maxRelaxations successful relaxations. A negative cycle among the
 // tree edges stops it.
@@ -87,10 +89,12 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxati
     search.edgeTo.assign(V, noEdge());
     search.negativeCycle = false;
     Utils::PriorityQueue<int> pq;
+    std::vector<bool> queued(V, false);  // pq holds an entry of the vertex (never more than one)
     long long relaxations = 0;
     int sinceCycleCheck = 0;
     search.dist[s] = 0.0;
     pq.push(s, 0.0);
+    queued[s] = true;
     events.queueChanged(pq);
     while (!pq.empty()) {
         if (relaxations >= maxRelaxations) {
@@ -99,6 +103,7 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxati
         }
         const int v = pq.top().value;
         pq.pop();
+        queued[v] = false;
         events.vertexTaken(v, search.dist[v]);
         events.queueChanged(pq);
         for (const DirectedEdge& e : G.adjacent(v)) {
@@ -110,13 +115,14 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxati
             const double before = search.dist[w];
             search.dist[w] = search.dist[v] + e.weight();
             search.edgeTo[w] = e;
-            const bool queued = !pq.contains(w);
-            if (queued) {
+            const bool queuedAnew = !queued[w];
+            if (queuedAnew) {
                 pq.push(w, search.dist[w]);
+                queued[w] = true;
             } else {
                 pq.change(w, search.dist[w]);
             }
-            events.edgeRelaxed(e, before, search.dist[w], queued);
+            events.edgeRelaxed(e, before, search.dist[w], queuedAnew);
             events.queueChanged(pq);
             ++relaxations;
             // The check costs time V, so running it once per V relaxations

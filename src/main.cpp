@@ -6,6 +6,7 @@
 // input, and the end of the program flushes the rest.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "KruskalMST.h"
 #include "NumberText.h"
 #include "PrimMST.h"
+#include "TerminalProgress.h"
 #include "VertexRange.h"
 #include "WholeNumber.h"
 
@@ -293,10 +295,11 @@ void print_digraph(const EdgeWeightedDigraph& G) {
 
 namespace {
 
-// A weight as std::to_string writes it ("%f": six decimals).
+// A weight as std::to_string writes it ("%f": six decimals); to_chars gives
+// the same text without parsing a format.
 void appendFixed(ConsoleText& out, double weight) {
     char text[400];  // "%f" of the largest double has 316 characters
-    std::snprintf(text, sizeof text, "%f", weight);
+    *std::to_chars(text, text + sizeof text - 1, weight, std::chars_format::fixed, 6).ptr = '\0';
     out << text;
 }
 
@@ -308,9 +311,13 @@ void shortestPath(const EdgeWeightedGraph& graph, const EdgeWeightedDigraph& G) 
     int t = 0;
     if (!askVertex(graph, "Start Knoten ?> ", s) || !askVertex(graph, "Ziel Knoten ?>", t)) return;
 
-    const DijkstraSP dsp(G, s);
+    std::optional<DijkstraSP> dsp;
+    {
+        TerminalProgress progress("Knoten entnommen:", G.getV());
+        dsp.emplace(G, s, t, [&progress](long long taken) { progress.show(taken); });
+    }
     print_digraph(G);
-    pathReport(dsp.pathTo(t), dsp.hasPathTo(t), dsp.hasNegativeCycle(), t);
+    pathReport(dsp->pathTo(t), dsp->hasPathTo(t), dsp->hasNegativeCycle(), t);
 }
 
 void pathReport(const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t) {

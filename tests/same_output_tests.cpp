@@ -4,8 +4,10 @@
 // bytes.
 
 #include <catch2/catch.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -116,4 +118,62 @@ TEST_CASE("Numbers are written exactly as the stream writes them with its defaul
     for (const long long value : {0LL, 7LL, -1LL, 2147483647LL, -2147483648LL, 9223372036854775807LL}) {
         REQUIRE(appended(value) == streamed(value));
     }
+}
+
+TEST_CASE("std::to_chars in fixed format with six decimals writes what \"%f\" writes") {
+    // The path line's weights: std::to_string(double) is "%f".
+    const auto same = [](double x) {
+        char expected[400];
+        char actual[400];
+        std::snprintf(expected, sizeof expected, "%f", x);
+        const std::to_chars_result end = std::to_chars(actual, actual + sizeof actual, x, std::chars_format::fixed, 6);
+        return std::string(expected) == std::string(actual, end.ptr);
+    };
+    const double specials[] = {0.0,
+                               -0.0,
+                               0.0000005,
+                               0.0000015,
+                               0.0000025,
+                               0.0078125,  // 2^-7: seven decimals ending in 5, a true tie at the sixth
+                               -0.0078125,
+                               0.5,
+                               1e-7,
+                               9.9999995,
+                               95.35388801052521,
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+    for (const double x : specials) {
+        INFO(x);
+        CHECK(same(x));
+    }
+    std::mt19937_64 random(66);
+    int checked = 0;
+    // Any bit pattern of a finite double, most of them far from the weights
+    // a graph has.
+    for (int n = 0; n < 20000; ++n) {
+        std::uint64_t bits = random();
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x)) continue;
+        if (!same(x)) FAIL("differs for the bits " << bits);
+        ++checked;
+    }
+    // Weights as files hold them: up to nine decimals, and sums of a few.
+    // Multiples of 2^-k with k up to 10 end in a 5 at the seventh decimal or
+    // later, where rounding to even matters.
+    std::uniform_int_distribution<std::int64_t> digits(-2000000000000LL, 2000000000000LL);
+    std::uniform_int_distribution<int> scale(0, 9);
+    std::uniform_int_distribution<int> power(0, 10);
+    for (int n = 0; n < 1900000; ++n) {
+        const double decimal = static_cast<double>(digits(random)) / std::pow(10.0, scale(random));
+        const double dyadic = std::ldexp(static_cast<double>(digits(random) % 100000), -power(random));
+        const double x = n % 2 == 0 ? decimal : dyadic;
+        if (!same(x)) FAIL("differs for " << std::hexfloat << x);
+        ++checked;
+    }
+    CHECK(checked > 1910000);
 }

@@ -5,6 +5,9 @@
 # in their visiting order, without overflowing the stack, and the spanning
 # trees and the shortest path must come out whole, in time linear in the
 # graph. A step that is quadratic on a path blows its budget by far.
+# Then Kruskal on a 1000 x 1000 grid with random weights, where a union-find
+# without its shortcuts climbs long chains of parents (minutes instead of
+# about a second), also within a budget.
 #
 #   deep_path.sh PROGRAM [VERTICES [SLOWDOWN]]
 #
@@ -18,6 +21,7 @@ work=$(mktemp -d)
 pid=
 cleanup() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  [[ -n ${grid_pid:-} ]] && kill "$grid_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,8 +40,16 @@ steps=(
   "dijkstra:6 0 $((n - 1))|5"
   'print:7|3'
 )
+# The grid's session, without the self-check: load, then Kruskal.
+grid_steps=(
+  'grid start:|10'
+  'grid load:1 1|5'
+  'grid kruskal:5|10'
+)
 total=0
 for step in "${steps[@]}"; do total=$((total + ${step##*|} * slowdown)); done
+grid_total=0
+for step in "${grid_steps[@]}"; do grid_total=$((grid_total + ${step##*|} * slowdown)); done
 
 awk -v n="$n" 'BEGIN { print n; print n - 1; for (i = 0; i < n - 1; i++) print i, i + 1, 1 }' >"$work/graph1.txt"
 mkfifo "$work/input"
@@ -103,4 +115,43 @@ weights=$(grep -c -x "Gewicht: $((n - 1))" "$work/stdout" || true)
 [[ $weights -eq 2 ]] || { echo "expected both spanning trees to weigh $((n - 1)), found $weights"; failed=1; }
 grep -q -x "Kosten: $((n - 1))" "$work/stdout" || { echo "shortest path cost missing"; failed=1; }
 grep -q -x "$((n - 1)) -> $((n - 2))\[1\]" "$work/stdout" || { echo "adjacency list of the last vertex missing"; failed=1; }
-exit $failed
+[[ $failed -eq 0 ]] || exit 1
+
+# The grid, weights from a fixed linear congruential sequence.
+mkdir "$work/grid"
+awk 'BEGIN {
+  w = 1000; h = 1000; x = 12345
+  print w * h; print (w - 1) * h + w * (h - 1)
+  for (r = 0; r < h; r++) for (c = 0; c < w; c++) {
+    v = r * w + c
+    if (c + 1 < w) { x = (x * 1103515245 + 12345) % 2147483648; print v, v + 1, 1 + x % 1000000 }
+    if (r + 1 < h) { x = (x * 1103515245 + 12345) % 2147483648; print v, v + w, 1 + x % 1000000 }
+  } }' >"$work/grid/graph1.txt"
+mkfifo "$work/grid/input"
+(cd "$work/grid" && exec timeout "$grid_total" "$program" --skip-self-check <input >stdout 2>stderr) &
+grid_pid=$!
+pid=$grid_pid
+exec 3>"$work/grid/input"
+work=$work/grid
+for step in "${grid_steps[@]}"; do
+  name=${step%%:*}
+  rest=${step#*:}
+  input=${rest%|*}
+  budget=$((${rest##*|} * slowdown))
+  before=$(stat -c %s "$work/stdout" 2>/dev/null || echo 0)
+  [[ -n $input ]] && echo "$input" >&3
+  await_menu "$name" "$before" "$budget"
+done
+echo 10 >&3
+exec 3>&-
+status=0
+wait "$grid_pid" || status=$?
+pid=
+grid_pid=
+work=${work%/grid}
+if [[ $status -ne 0 || -s $work/grid/stderr ]]; then
+  echo "grid: exit status $status"
+  head -c 3000 "$work/grid/stderr"
+  exit 1
+fi
+grep -q -F 'Minimaler Spannbaum(MST) nach Kruskal' "$work/grid/stdout" || { echo "grid: no Kruskal tree"; exit 1; }
