@@ -25,6 +25,17 @@ std::vector<Graph> randomGraphsOf(int count, int maxV, int minWeight, unsigned s
     return graphs;
 }
 
+// V vertices and E edges with weights drawn from `weights`: with few
+// distinct weights, zeros among them, and few vertices, equally short paths,
+// zero-weight cycles, loops and parallel edges are everywhere.
+inline EdgeWeightedDigraph randomDigraph(std::mt19937& random, int V, int E, const std::vector<double>& weights) {
+    std::uniform_int_distribution<int> vertex(0, V - 1);
+    std::uniform_int_distribution<std::size_t> weight(0, weights.size() - 1);
+    EdgeWeightedDigraph G(V);
+    for (int i = 0; i < E; ++i) G.add(DirectedEdge(vertex(random), vertex(random), weights[weight(random)]));
+    return G;
+}
+
 inline std::vector<EdgeWeightedGraph> randomGraphs(int count, int maxV, unsigned seed) {
     return randomGraphsOf<EdgeWeightedGraph, Edge>(count, maxV, 0, seed);
 }

@@ -10,20 +10,10 @@
 #include "DijkstraSP.h"
 #include "EdgeEnds.h"
 #include "EdgeWeightedDigraph.h"
+#include "RandomGraphs.h"
 #include "reference/ReferenceDijkstra.h"
 
 namespace {
-
-// V vertices and E edges with weights drawn from `weights`: with few
-// distinct weights, zeros among them, and few vertices, equally short paths,
-// zero-weight cycles, loops and parallel edges are everywhere.
-EdgeWeightedDigraph randomDigraph(std::mt19937& random, int V, int E, const std::vector<double>& weights) {
-    std::uniform_int_distribution<int> vertex(0, V - 1);
-    std::uniform_int_distribution<std::size_t> weight(0, weights.size() - 1);
-    EdgeWeightedDigraph G(V);
-    for (int i = 0; i < E; ++i) G.add(DirectedEdge(vertex(random), vertex(random), weights[weight(random)]));
-    return G;
-}
 
 // The left-to-right sum of a path, as the search adds it up.
 double lengthOf(const std::vector<DirectedEdge>& path) {

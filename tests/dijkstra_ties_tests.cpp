@@ -16,6 +16,7 @@
 #include "EdgeWeightedDigraph.h"
 #include "KeyedQueueSearch.h"
 #include "PriorityQueue.h"
+#include "RandomGraphs.h"
 #include "TieOrderQueue.h"
 #include "reference/ReferenceDijkstra.h"
 
@@ -36,15 +37,6 @@ void requireSameLayout(const TieOrderQueue& copy, const std::vector<Entry>& layo
         REQUIRE(copy.layoutKeys()[i] == layout[i].compareValue);
         REQUIRE(copy.layoutValues()[i] == layout[i].value);
     }
-}
-
-// Random edges with weights drawn from `weights`.
-EdgeWeightedDigraph randomDigraph(std::mt19937& random, int V, int E, const std::vector<double>& weights) {
-    std::uniform_int_distribution<int> vertex(0, V - 1);
-    std::uniform_int_distribution<std::size_t> weight(0, weights.size() - 1);
-    EdgeWeightedDigraph G(V);
-    for (int i = 0; i < E; ++i) G.add(DirectedEdge(vertex(random), vertex(random), weights[weight(random)]));
-    return G;
 }
 
 // A width x height grid, each vertex with edges to its right and lower

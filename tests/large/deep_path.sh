@@ -81,15 +81,28 @@ await_menu() {
   echo "$name: ${elapsed} s (budget ${budget} s)"
 }
 
-for step in "${steps[@]}"; do
-  name=${step%%:*}
-  rest=${step#*:}
-  input=${rest%|*}
-  budget=$((${rest##*|} * slowdown))
-  before=$(stat -c %s "$work/stdout" 2>/dev/null || echo 0)
-  [[ -n $input ]] && echo "$input" >&3
-  await_menu "$name" "$before" "$budget"
-done
+
+# Types each step's input and waits for the menu within the step's budget.
+run_steps() {
+  local -n list=$1
+  local step name rest input budget before
+  for step in "${list[@]}"; do
+    name=${step%%:*}
+    rest=${step#*:}
+    input=${rest%|*}
+    budget=$((${rest##*|} * slowdown))
+    # The start types nothing and waits for the first menu, which a start
+    # without the self-check may have printed already.
+    before=0
+    if [[ -n $input ]]; then
+      before=$(stat -c %s "$work/stdout" 2>/dev/null || echo 0)
+      echo "$input" >&3
+    fi
+    await_menu "$name" "$before" "$budget"
+  done
+}
+
+run_steps steps
 echo 10 >&3
 exec 3>&-
 status=0
@@ -133,15 +146,7 @@ grid_pid=$!
 pid=$grid_pid
 exec 3>"$work/grid/input"
 work=$work/grid
-for step in "${grid_steps[@]}"; do
-  name=${step%%:*}
-  rest=${step#*:}
-  input=${rest%|*}
-  budget=$((${rest##*|} * slowdown))
-  before=$(stat -c %s "$work/stdout" 2>/dev/null || echo 0)
-  [[ -n $input ]] && echo "$input" >&3
-  await_menu "$name" "$before" "$budget"
-done
+run_steps grid_steps
 echo 10 >&3
 exec 3>&-
 status=0
