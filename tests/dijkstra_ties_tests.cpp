@@ -191,13 +191,15 @@ TEST_CASE("Tie-heavy graph families give the former search's paths for every tar
                                        {"weights 0 and 1", {0.0, 1.0}},
                                        {"weights 1 and 2", {1.0, 2.0}},
                                        {"weights 1 to 9", {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
-    for (const Family& family : families) {
-        std::mt19937 random(2027);
-        for (int n = 0; n < 1500; ++n) {
-            const int V = std::uniform_int_distribution<int>(1, 24)(random);
-            const int E = std::uniform_int_distribution<int>(0, 5 * V)(random);
-            INFO(family.name << ", graph " << n);
-            requireSameAsReference(randomDigraph(random, V, E, family.weights), 0);
+    SECTION("random graphs of each weight family") {
+        for (const Family& family : families) {
+            std::mt19937 random(2027);
+            for (int n = 0; n < 2500; ++n) {
+                const int V = std::uniform_int_distribution<int>(1, 24)(random);
+                const int E = std::uniform_int_distribution<int>(0, 5 * V)(random);
+                INFO(family.name << ", graph " << n);
+                requireSameAsReference(randomDigraph(random, V, E, family.weights), 0);
+            }
         }
     }
     SECTION("grids with unit weights") {
