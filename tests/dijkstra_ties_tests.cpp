@@ -182,7 +182,7 @@ TEST_CASE("The queue copy keeps the keyed queue's heap layout through push, pop 
     }
 }
 
-TEST_CASE("Tie-heavy graph families give the former search's paths for every target") {
+TEST_CASE("Tie-heavy graph families give the former search's paths for every target", "[slow]") {
     struct Family {
         const char* name;
         std::vector<double> weights;
@@ -238,7 +238,7 @@ TEST_CASE("Larger tie-heavy graphs, where the queue is deep and re-keyed often")
     }
 }
 
-TEST_CASE("The progress is told while the keyed-queue search runs and changes nothing") {
+TEST_CASE("The progress is told while the keyed-queue search runs and changes nothing", "[slow]") {
     const EdgeWeightedDigraph G = fan(9000);
     long long last = 0;
     int calls = 0;

@@ -61,7 +61,7 @@ void requireSameOutcome(const std::string& content) {
 
 }  // namespace
 
-TEST_CASE("The buffer reader reads every file as the stream reader reads it up to its first bad token") {
+TEST_CASE("The buffer reader reads every file as the stream reader reads it up to its first bad token", "[slow]") {
     const std::vector<std::string> numbers{"0",
                                            "1",
                                            "2",
@@ -143,7 +143,7 @@ TEST_CASE("The buffer reader reads every file as the stream reader reads it up t
     }
 }
 
-TEST_CASE("Long decimals are read to the nearest double, as strtod reads them") {
+TEST_CASE("Long decimals are read to the nearest double, as strtod reads them", "[slow]") {
     std::mt19937_64 random(7);
     std::vector<std::string> decimals{"95.35388801052521",  "0.30000000000000004", "9007199254740993",
                                       "1.0000000000000002", "123456789012345.67",  "4.9406564584124654e-324"};

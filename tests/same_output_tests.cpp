@@ -120,7 +120,7 @@ TEST_CASE("Numbers are written exactly as the stream writes them with its defaul
     }
 }
 
-TEST_CASE("std::to_chars in fixed format with six decimals writes what \"%f\" writes") {
+TEST_CASE("std::to_chars in fixed format with six decimals writes what \"%f\" writes", "[slow]") {
     // The path line's weights: std::to_string(double) is "%f".
     const auto same = [](double x) {
         char expected[400];
