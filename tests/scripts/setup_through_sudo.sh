@@ -30,10 +30,12 @@ STUB
 chmod +x "$work/bin"/*
 
 LOG=$work/log PATH="$work/bin:$PATH" bash "$source_dir/scripts/setup.sh" kantenwerk-test-package >/dev/null
-expected="DEBIAN_FRONTEND=noninteractive apt-get update
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends kantenwerk-test-package"
-if [[ $(cat "$work/log") != "$expected" ]]; then
-  echo "apt-get was called so (--- expected, +++ actual):"
-  diff -u <(echo "$expected") "$work/log" || true
+# Other packages may be missing on this machine too; the package asked for
+# must be among those installed, and every call must be told not to ask.
+if ! grep -q -x 'DEBIAN_FRONTEND=noninteractive apt-get update' "$work/log" ||
+  ! grep -q -E '^DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends (.* )?kantenwerk-test-package$' "$work/log" ||
+  grep -q -v '^DEBIAN_FRONTEND=noninteractive ' "$work/log"; then
+  echo "apt-get was called so:"
+  cat "$work/log"
   exit 1
 fi
