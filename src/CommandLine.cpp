@@ -63,12 +63,17 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// Reads `option`'s arguments, DATEI [ALGORITHM VERTICES...], into `call`.
+// Reads `option`'s arguments, DATEI [ALGORITHM VERTICES...], into `call`;
+// `algorithmRequired` makes a missing algorithm a wrong call.
 // Returns 0, or the status of a wrong call after saying what is wrong.
-int parseAlgorithmCall(const std::string& option, const std::vector<std::string>& args, AlgorithmCall& call) {
+int parseAlgorithmCall(const std::string& option, const std::vector<std::string>& args, bool algorithmRequired,
+                       AlgorithmCall& call) {
     if (args.empty()) return usageError(option + " braucht eine Graphdatei");
     call.file = args[0];
     call.algorithm = args.size() > 1 ? args[1] : "";
+    if (algorithmRequired && call.algorithm.empty()) {
+        return usageError(option + " braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    }
     std::size_t vertexCount = 0;
     if (call.algorithm == "dfs" || call.algorithm == "bfs" || call.algorithm == "prim") {
         vertexCount = 1;
@@ -164,7 +169,7 @@ std::vector<Edge> searchTree(const EdgeWeightedGraph& G, const std::vector<int>&
 // with the result the menu would compute on it.
 int dotCommand(const std::vector<std::string>& args) {
     AlgorithmCall call;
-    if (const int status = parseAlgorithmCall("--dot", args, call)) return status;
+    if (const int status = parseAlgorithmCall("--dot", args, false, call)) return status;
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
@@ -200,7 +205,7 @@ int dotCommand(const std::vector<std::string>& args) {
     } else {
         const int s = vertices[0];
         const int t = vertices[1];
-        const DijkstraSP dsp(D, s);
+        const DijkstraSP dsp(D, s, t);  // settles ties only on the path drawn
         const std::vector<DirectedEdge> path = dsp.pathTo(t);
         result.title = "Dijkstra von " + std::to_string(s) + " nach " + std::to_string(t) + ": ";
         if (dsp.hasNegativeCycle()) {
@@ -238,9 +243,7 @@ Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded) {
 // the menu's result.
 int traceCommand(const std::vector<std::string>& args) {
     AlgorithmCall call;
-    if (const int status = parseAlgorithmCall("--trace", args, call)) return status;
-    if (call.algorithm.empty())
-        return usageError("--trace braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    if (const int status = parseAlgorithmCall("--trace", args, true, call)) return status;
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
     writeTraceText(std::cout, traceOf(call, *loaded));
@@ -251,9 +254,7 @@ int traceCommand(const std::vector<std::string>& args) {
 // of the run over Graphviz's drawing of the graph.
 int htmlCommand(const std::vector<std::string>& args) {
     AlgorithmCall call;
-    if (const int status = parseAlgorithmCall("--html", args, call)) return status;
-    if (call.algorithm.empty())
-        return usageError("--html braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+    if (const int status = parseAlgorithmCall("--html", args, true, call)) return status;
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
@@ -316,16 +317,11 @@ int runCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--skip-self-check") {
             skipSelfCheck = true;
-        } else if (arg == "--dot") {
-            if (folder) return usageError("--dot und ORDNER zusammen gehen nicht");
-            return dotCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
-        } else if (arg == "--html") {
-            if (folder) return usageError("--html und ORDNER zusammen gehen nicht");
-            return htmlCommand(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
-        } else if (arg == "--trace") {
-            if (folder) return usageError("--trace und ORDNER zusammen gehen nicht");
-            return traceCommand(
-                std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        } else if (arg == "--dot" || arg == "--html" || arg == "--trace") {
+            if (folder) return usageError(arg + " und ORDNER zusammen gehen nicht");
+            const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            if (arg == "--dot") return dotCommand(rest);
+            return arg == "--html" ? htmlCommand(rest) : traceCommand(rest);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unbekannte Option '" + printable(arg) + "'");
         } else if (folder) {
