@@ -6,7 +6,6 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "EdgeWeightedGraph.h"
 #include "GraphDot.h"
 #include "GraphFile.h"
+#include "GraphSearch.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "SelfCheckRunner.h"
@@ -133,37 +133,15 @@ int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded)
     return 0;
 }
 
-// Swallows what the searches print while a picture is made.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
-class SilencedOutput {
-public:
-    SilencedOutput() : previous(std::cout.rdbuf(&null)) {}
-    ~SilencedOutput() { std::cout.rdbuf(previous); }
-    SilencedOutput(const SilencedOutput&) = delete;
-    SilencedOutput& operator=(const SilencedOutput&) = delete;
-
-private:
-    NullBuffer null;
-    std::streambuf* previous;
-};
-
-// The search tree as edges of G: the edge through which each vertex was
-// first reached, the first in its parent's list that leads to it.
-std::vector<Edge> searchTree(const EdgeWeightedGraph& G, const std::vector<int>& edgeTo) {
-    std::vector<Edge> tree;
-    for (int v = 0; v < static_cast<int>(edgeTo.size()); ++v) {
-        if (edgeTo[v] < 0) continue;
-        const std::vector<Edge>& list = G.adjacent(edgeTo[v]);
-        const auto edge =
-            std::find_if(list.begin(), list.end(), [&](const Edge& e) { return e.other(edgeTo[v]) == v; });
-        if (edge != list.end()) tree.push_back(*edge);
+// The search tree's edges, each taken as the search reaches a vertex through it.
+struct TreeEdges : Graphsearch::NoVisitEvents {
+    const EdgeWeightedGraph& G;
+    std::vector<Edge> edges;
+    explicit TreeEdges(const EdgeWeightedGraph& G) : G(G) {}
+    void vertexReached(int /*v*/, int from, std::size_t position) {
+        if (from >= 0) edges.push_back(G.adjacent(from)[position]);
     }
-    return tree;
-}
+};
 
 // kantenwerk --dot FILE [ALGORITHM VERTICES...]: the picture of a graph file,
 // with the result the menu would compute on it.
@@ -180,19 +158,17 @@ int dotCommand(const std::vector<std::string>& args) {
     if (call.algorithm.empty()) {
         writeDot(std::cout, G);
     } else if (call.algorithm == "dfs" || call.algorithm == "bfs") {
-        std::vector<bool> marked;
-        std::vector<int> edgeTo;
-        {
-            const SilencedOutput silence;
-            if (call.algorithm == "dfs") {
-                Graphsearch::DFS(G, vertices[0], marked, edgeTo);
-            } else {
-                Graphsearch::BFS(G, vertices[0], marked, edgeTo);
-            }
+        std::vector<bool> marked(G.getV(), false);
+        std::vector<int> edgeTo(G.getV(), -1);
+        TreeEdges tree(G);
+        if (call.algorithm == "dfs") {
+            Graphsearch::depthFirst(G, vertices[0], marked, edgeTo, tree);
+        } else {
+            Graphsearch::breadthFirst(G, vertices[0], marked, edgeTo, tree);
         }
         result.title = (call.algorithm == "dfs" ? "Tiefensuche ab " : "Breitensuche ab ") + std::to_string(vertices[0]);
         result.start = vertices[0];
-        writeDot(std::cout, G, searchTree(G, edgeTo), result);
+        writeDot(std::cout, G, tree.edges, result);
     } else if (call.algorithm == "prim") {
         const PrimMST prim(G, vertices[0]);
         result.title = "Prim ab " + std::to_string(vertices[0]) + ": Gewicht " + dotNumber(prim.weight());

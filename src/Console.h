@@ -2,6 +2,7 @@
 // tests: the menu, the two searches and the printing functions.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,21 @@ bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vect
 
 bool isInGrapf(const EdgeWeightedGraph& G, int v);
 
-// What the menu's commands print once their vertices are read: the search
-// from s (choice 2 depth first, else breadth first) with its arrays and
-// verdict; a spanning tree's weight and edges; the path line and its cost
-// (path from pathTo(t), reached from hasPathTo(t)).
-void searchReport(const EdgeWeightedGraph& G, int s, int choice);
-void primReport(double weight, const std::vector<Edge>& edges);
-void kruskalReport(double weight, const std::vector<Edge>& edges);
-void pathReport(const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t);
-void PrintGrapf(const EdgeWeightedGraph& G);
-void print_mst(const std::vector<Edge>& edges);
-void print_digraph(const EdgeWeightedDigraph& G);
+// What the menu's commands print once their vertices are read, written to
+// `out`: the search from s with its visiting order, arrays and verdict
+// (also from the results of a search run elsewhere, given its visiting
+// order); a spanning tree's weight and edges; the path line and its cost
+// (path from pathTo(t), reached from hasPathTo(t)); the adjacency lists of
+// either view; tree edges grouped by their first end.
+void searchReport(std::ostream& out, const EdgeWeightedGraph& G, int s, bool depthFirst);
+void searchReport(std::ostream& out, int s, bool depthFirst, const std::vector<int>& order,
+                  const std::vector<bool>& marked, const std::vector<int>& edgeTo);
+void primReport(std::ostream& out, double weight, const std::vector<Edge>& edges);
+void kruskalReport(std::ostream& out, double weight, const std::vector<Edge>& edges);
+void pathReport(std::ostream& out, const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t);
+void PrintGrapf(std::ostream& out, const EdgeWeightedGraph& G);
+void print_mst(std::ostream& out, const std::vector<Edge>& edges);
+void print_digraph(std::ostream& out, const EdgeWeightedDigraph& G);
 
 // The menu loop on standard input and output, from an empty graph until
 // choice 10 or the end of input.

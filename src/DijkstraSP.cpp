@@ -15,20 +15,22 @@ namespace {
 
 using ShortestPaths::isEdge;
 using ShortestPaths::Search;
-using ShortestPaths::treeHasCycle;
 using ShortestPaths::unreachable;
 const DirectedEdge noEdge = ShortestPaths::noEdge();
 
 // How often the progress is told: rarely enough to cost nothing.
 constexpr long long progressEvery = 1 << 12;
 
-// Counts the vertices the keyed-queue and Bellman-Ford searches take out.
+// Counts the vertices the searches take out, for the progress display, and
+// notes which ones were taken out.
 struct ProgressEvents : ShortestPaths::NoSearchEvents {
     const DijkstraSP::Progress& progress;
-    long long taken = 0;
-    explicit ProgressEvents(const DijkstraSP::Progress& progress) : progress(progress) {}
-    void vertexTaken(int /*v*/, double /*dist*/) {
-        if (++taken % progressEvery == 0 && progress) progress(taken);
+    std::vector<bool>* taken;  // per vertex; null when nobody asks
+    long long count = 0;
+    ProgressEvents(const DijkstraSP::Progress& progress, std::vector<bool>* taken) : progress(progress), taken(taken) {}
+    void vertexTaken(int v, double /*dist*/) {
+        if (taken) (*taken)[v] = true;
+        if (++count % progressEvery == 0 && progress) progress(count);
     }
 };
 
@@ -67,46 +69,6 @@ std::optional<HeapResult> heapDistances(const EdgeWeightedDigraph& G, int s) {
     return result;
 }
 
-// The keyed-queue search's tree edges, for non-negative weights only, until
-// `target` leaves the queue (to the end for a target outside the graph).
-// Sets `taken` for the vertices taken out: without negative weights a vertex
-// taken out is never made closer again, so its tree edge, and those of the
-// path to it, are final. The steps are keyedQueueSearch's, on a queue with
-// the same heap layout.
-void keyedQueueTree(const EdgeWeightedDigraph& G, int s, int target, const DijkstraSP::Progress& progress,
-                    std::vector<DirectedEdge>& edgeTo, std::vector<bool>& taken) {
-    const int V = G.getV();
-    std::vector<double> dist(V, unreachable);
-    std::vector<bool> queued(V, false);  // the queue holds an entry of the vertex
-    edgeTo.assign(V, noEdge);
-    taken.assign(V, false);
-    TieOrderQueue pq;
-    long long takenCount = 0;
-    dist[s] = 0.0;
-    pq.push(s, 0.0);
-    queued[s] = true;
-    while (!pq.empty()) {
-        const int v = pq.topValue();
-        pq.pop();
-        queued[v] = false;
-        taken[v] = true;
-        if (v == target) return;
-        if (++takenCount % progressEvery == 0 && progress) progress(takenCount);
-        for (const DirectedEdge& e : G.adjacent(v)) {
-            const int w = e.to();
-            if (!(dist[w] > dist[v] + e.weight())) continue;
-            dist[w] = dist[v] + e.weight();
-            edgeTo[w] = e;
-            if (queued[w]) {
-                pq.change(w, dist[w]);
-            } else {
-                pq.push(w, dist[w]);
-                queued[w] = true;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 DijkstraSP::DijkstraSP() = default;
@@ -120,16 +82,10 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     std::optional<HeapResult> heap = heapDistances(G, s);
     if (!heap) {
         Search search;
-        const long long bound = static_cast<long long>(G.getV()) * G.getE();
-        ProgressEvents events(progress);
-        if (!ShortestPaths::keyedQueueSearch(G, s, bound, search, events)) {
-            ShortestPaths::bellmanFord(G, s, search, events);
-        }
+        ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, -1, true, search, ProgressEvents(progress, nullptr));
         distToVect = std::move(search.dist);
         edgeTo = std::move(search.edgeTo);
-        // In exact arithmetic a finished search leaves a tree; rounding could
-        // in principle leave a cycle, and pathTo must never walk one.
-        negativeCycle = search.negativeCycle || treeHasCycle(edgeTo);
+        negativeCycle = search.negativeCycle;
         return;
     }
 
@@ -165,13 +121,17 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     bool tieOnPath = everyTarget;
     for (int x = target; !tieOnPath && isEdge(edgeTo[x]); x = edgeTo[x].from()) tieOnPath = tied[x];
     if (!tieOnPath) return;
-    // The tree edges of the vertices taken out before the target; the other
-    // vertices keep their tight edge, the keyed queue's unless they are tied.
-    std::vector<DirectedEdge> keyedEdgeTo;
-    std::vector<bool> taken;
-    keyedQueueTree(G, s, everyTarget ? -1 : target, progress, keyedEdgeTo, taken);
+    // The keyed-queue search until the target leaves its queue. Without
+    // negative weights a vertex taken out is never made closer again, so
+    // its tree edge, and those of the path to it, are final; the other
+    // vertices keep their tight edge, the keyed queue's unless they are
+    // tied. The queue copy with the same heap layout costs less per step.
+    Search search;
+    std::vector<bool> taken(G.getV(), false);
+    ShortestPaths::menuSearch<TieOrderQueue>(G, s, everyTarget ? -1 : target, false, search,
+                                             ProgressEvents(progress, &taken));
     for (int v = 0; v < G.getV(); ++v) {
-        if (taken[v]) edgeTo[v] = keyedEdgeTo[v];
+        if (taken[v]) edgeTo[v] = search.edgeTo[v];
     }
 }
 

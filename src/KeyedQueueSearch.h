@@ -2,30 +2,35 @@
 // the Bellman-Ford rounds it gives way to past its bound. Both report what
 // they do to an observer at a few event points (as the Boost Graph Library's
 // visitors do); NoSearchEvents does nothing, so the plain search pays for
-// none of them.
+// none of them. menuSearch decides which of them runs, for DijkstraSP and
+// the trace alike.
 //
-// keyedQueueSearch: vertices leave a keyed min-queue (PriorityQueue.h,
-// decrease-key through change) in order of distance; a vertex whose distance
-// improves after it was taken out is queued again; an edge becomes the tree
-// edge into w only when it makes w strictly closer. A vertex is queued only
-// when it is not queued already, so one flag per vertex answers what the
-// queue's contains would find by a scan. Time up to E * V per pass over the
-// queue with non-negative weights (each change rebuilds the queue);
-// with negative weights it may queue vertices again and again, so it gives
-// up after maxRelaxations successful relaxations. A negative cycle among the
-// tree edges stops it.
+// keyedQueueSearch: vertices leave a keyed min-queue (decrease-key through
+// change) in order of distance; a vertex whose distance improves after it
+// was taken out is queued again; an edge becomes the tree edge into w only
+// when it makes w strictly closer. The queue is Utils::PriorityQueue<int>
+// (PriorityQueue.h) or TieOrderQueue (TieOrderQueue.h), which keeps the
+// same heap layout at a lower cost per step; both yield equal keys in the
+// same order. A vertex is queued only when it is not queued already, so one
+// flag per vertex answers what the queue's contains would find by a scan.
+// Time up to E * V per pass over the queue with non-negative weights (each
+// change rebuilds the queue); with negative weights it may queue vertices
+// again and again, so it can give up after a number of successful
+// relaxations, and watch for a negative cycle among the tree edges.
 //
 // bellmanFord: rounds, each relaxing the edges of the vertices improved in
 // the round before. Without a reachable negative cycle it ends within V - 1
 // rounds; a vertex still improved in round V proves one. Time V * E.
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "EdgeWeightedDigraph.h"
 #include "PriorityQueue.h"
+#include "TieOrderQueue.h"
 
 namespace ShortestPaths {
 
@@ -34,17 +39,21 @@ constexpr double unreachable = std::numeric_limits<double>::max();
 inline const DirectedEdge noEdge() { return DirectedEdge(-1, -1, 0.0); }
 inline bool isEdge(const DirectedEdge& e) { return e.from() >= 0; }
 
-// Event points of both searches; every default does nothing.
+// Event points of both searches; every default does nothing. Edges come
+// with their position in the list of e.from().
 struct NoSearchEvents {
     // v left the queue (or a Bellman-Ford round) at distance dist.
     void vertexTaken(int /*v*/, double /*dist*/) {}
     // e made e.to() strictly closer: from `before` to `after`. `queued`
-    // tells whether e.to() was queued anew (else its entry was re-keyed).
-    void edgeRelaxed(const DirectedEdge& /*e*/, double /*before*/, double /*after*/, bool /*queued*/) {}
+    // tells whether e.to() was queued anew (else its entry was re-keyed, or
+    // it was queued for the next round already).
+    void edgeRelaxed(const DirectedEdge& /*e*/, std::size_t /*position*/, double /*before*/, double /*after*/,
+                     bool /*queued*/) {}
     // e did not make e.to() closer.
-    void edgeNotRelaxed(const DirectedEdge& /*e*/) {}
+    void edgeNotRelaxed(const DirectedEdge& /*e*/, std::size_t /*position*/) {}
     // The keyed queue after a change, for observers that show it.
-    void queueChanged(const Utils::PriorityQueue<int>& /*pq*/) {}
+    template <typename Queue>
+    void queueChanged(const Queue& /*pq*/) {}
     // The tree edges closed a cycle: a negative one.
     void negativeCycleFound() {}
     // The keyed-queue search gave up after its bound; Bellman-Ford follows.
@@ -57,6 +66,13 @@ struct Search {
     std::vector<double> dist;
     std::vector<DirectedEdge> edgeTo;
     bool negativeCycle = false;
+};
+
+// How far keyedQueueSearch goes.
+struct SearchLimits {
+    long long maxRelaxations = std::numeric_limits<long long>::max();  // give up after this many successful ones
+    bool checkCycles = false;  // look for a cycle of tree edges now and then (only negative weights close one)
+    int target = -1;           // stop once this vertex left the queue; -1 for none
 };
 
 // Whether the tree edges close a cycle. Each vertex has at most one tree
@@ -80,15 +96,50 @@ inline bool treeHasCycle(const std::vector<DirectedEdge>& edgeTo) {
     return false;
 }
 
-// Returns false when it gave up after maxRelaxations successful relaxations.
-template <typename Events = NoSearchEvents>
-bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxations, Search& search,
+// Whether an edge of negative weight can be reached from s. Time V + E.
+inline bool reachesNegativeEdge(const EdgeWeightedDigraph& G, int s) {
+    std::vector<bool> seen(G.getV(), false);
+    std::vector<int> open{s};
+    seen[s] = true;
+    while (!open.empty()) {
+        const int v = open.back();
+        open.pop_back();
+        for (const DirectedEdge& e : G.adjacent(v)) {
+            if (e.weight() < 0) return true;
+            if (!seen[e.to()]) {
+                seen[e.to()] = true;
+                open.push_back(e.to());
+            }
+        }
+    }
+    return false;
+}
+
+inline int topValue(const Utils::PriorityQueue<int>& pq) { return pq.top().value; }
+inline int topValue(const TieOrderQueue& pq) { return pq.topValue(); }
+
+// The relaxation step of both searches: when e makes e.to() strictly
+// closer, e becomes its tree edge and `before` its former distance.
+inline bool relax(const DirectedEdge& e, Search& search, double& before) {
+    const int w = e.to();
+    const double through = search.dist[e.from()] + e.weight();
+    if (!(search.dist[w] > through)) return false;
+    before = search.dist[w];
+    search.dist[w] = through;
+    search.edgeTo[w] = e;
+    return true;
+}
+
+// Returns false when it gave up after limits.maxRelaxations successful
+// relaxations.
+template <typename Queue, typename Events = NoSearchEvents>
+bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, const SearchLimits& limits, Search& search,
                       Events&& events = Events()) {
     const int V = G.getV();
     search.dist.assign(V, unreachable);
     search.edgeTo.assign(V, noEdge());
     search.negativeCycle = false;
-    Utils::PriorityQueue<int> pq;
+    Queue pq;
     std::vector<bool> queued(V, false);  // pq holds an entry of the vertex (never more than one)
     long long relaxations = 0;
     int sinceCycleCheck = 0;
@@ -97,24 +148,25 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxati
     queued[s] = true;
     events.queueChanged(pq);
     while (!pq.empty()) {
-        if (relaxations >= maxRelaxations) {
+        if (relaxations >= limits.maxRelaxations) {
             events.boundReached(relaxations);
             return false;
         }
-        const int v = pq.top().value;
+        const int v = topValue(pq);
         pq.pop();
         queued[v] = false;
         events.vertexTaken(v, search.dist[v]);
         events.queueChanged(pq);
-        for (const DirectedEdge& e : G.adjacent(v)) {
-            const int w = e.to();
-            if (!(search.dist[w] > search.dist[v] + e.weight())) {
-                events.edgeNotRelaxed(e);
+        if (v == limits.target) return true;
+        const std::vector<DirectedEdge>& edges = G.adjacent(v);
+        for (std::size_t position = 0; position < edges.size(); ++position) {
+            const DirectedEdge& e = edges[position];
+            double before = 0.0;
+            if (!relax(e, search, before)) {
+                events.edgeNotRelaxed(e, position);
                 continue;
             }
-            const double before = search.dist[w];
-            search.dist[w] = search.dist[v] + e.weight();
-            search.edgeTo[w] = e;
+            const int w = e.to();
             const bool queuedAnew = !queued[w];
             if (queuedAnew) {
                 pq.push(w, search.dist[w]);
@@ -122,12 +174,12 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, long long maxRelaxati
             } else {
                 pq.change(w, search.dist[w]);
             }
-            events.edgeRelaxed(e, before, search.dist[w], queuedAnew);
+            events.edgeRelaxed(e, position, before, search.dist[w], queuedAnew);
             events.queueChanged(pq);
             ++relaxations;
             // The check costs time V, so running it once per V relaxations
             // adds a constant per relaxation.
-            if (++sinceCycleCheck == V) {
+            if (limits.checkCycles && ++sinceCycleCheck == V) {
                 sinceCycleCheck = 0;
                 if (treeHasCycle(search.edgeTo)) {
                     search.negativeCycle = true;
@@ -161,25 +213,48 @@ void bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search, Events&& e
         for (const int v : round) improved[v] = false;
         for (const int v : round) {
             events.vertexTaken(v, search.dist[v]);
-            for (const DirectedEdge& e : G.adjacent(v)) {
-                const int w = e.to();
-                if (!(search.dist[w] > search.dist[v] + e.weight())) {
-                    events.edgeNotRelaxed(e);
+            const std::vector<DirectedEdge>& edges = G.adjacent(v);
+            for (std::size_t position = 0; position < edges.size(); ++position) {
+                const DirectedEdge& e = edges[position];
+                double before = 0.0;
+                if (!relax(e, search, before)) {
+                    events.edgeNotRelaxed(e, position);
                     continue;
                 }
-                const double before = search.dist[w];
-                search.dist[w] = search.dist[v] + e.weight();
-                search.edgeTo[w] = e;
+                const int w = e.to();
                 const bool queued = !improved[w];
                 if (queued) {
                     improved[w] = true;
                     next.push_back(w);
                 }
-                events.edgeRelaxed(e, before, search.dist[w], queued);
+                events.edgeRelaxed(e, position, before, search.dist[w], queued);
             }
         }
         std::swap(round, next);
     }
+}
+
+// The search that defines the menu's shortest paths. With a negative edge
+// reachable from s: the keyed-queue search, bounded at V * E successful
+// relaxations and watching for negative cycles, and past the bound
+// Bellman-Ford's rounds from scratch. Without: the keyed-queue search
+// unbounded, until `target` leaves the queue (-1: to the end); a vertex
+// taken out is then final.
+template <typename Queue, typename Events = NoSearchEvents>
+void menuSearch(const EdgeWeightedDigraph& G, int s, int target, bool negativeReachable, Search& search,
+                Events&& events = Events()) {
+    SearchLimits limits;
+    if (negativeReachable) {
+        limits.maxRelaxations = static_cast<long long>(G.getV()) * G.getE();
+        limits.checkCycles = true;
+    } else {
+        limits.target = target;
+    }
+    if (!keyedQueueSearch<Queue>(G, s, limits, search, events)) bellmanFord(G, s, search, events);
+    // In exact arithmetic a finished search leaves a tree; with negative
+    // weights rounding could in principle leave a cycle, and a path must
+    // never walk one.
+    if (negativeReachable && !search.negativeCycle) search.negativeCycle = treeHasCycle(search.edgeTo);
 }
 
 }  // namespace ShortestPaths

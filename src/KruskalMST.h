@@ -7,6 +7,7 @@
 // constructor passes one that does nothing.
 #pragma once
 
+#include <cstddef>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 
 // Event points of Kruskal's search; every default does nothing.
 struct KruskalEvents {
+    // e went into the queue; `position` is its place in G.edges().
+    void edgeQueued(const Edge& /*e*/, std::size_t /*position*/) {}
     // e left the queue: kept (it joins two trees) or dropped (it would
     // close a cycle).
     void edgeTaken(const Edge& /*e*/, bool /*kept*/) {}
@@ -55,7 +58,11 @@ void KruskalMST::grow(const EdgeWeightedGraph& G, Events& events) {
     // One push at a time: building the heap in one step would order equal
     // weights differently and so accept other edges among equally light ones.
     EdgePriorityQueue pq;
-    for (const Edge& edge : G.edges()) pq.push(edge);
+    const std::vector<Edge> all = G.edges();
+    for (const Edge& edge : all) {
+        pq.push(edge);
+        events.edgeQueued(edge, static_cast<std::size_t>(&edge - all.data()));
+    }
     events.queueChanged(pq);
 
     while (!pq.empty()) {

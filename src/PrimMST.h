@@ -7,6 +7,7 @@
 // PrimEvents; the plain constructor passes one that does nothing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "EdgeWeightedGraph.h"
@@ -14,9 +15,10 @@
 
 // Event points of the lazy Prim search; every default does nothing.
 struct PrimEvents {
-    // v joined the tree; the edges it queues follow.
+    // v joined the tree; the edges it queues follow, each with its
+    // position in the list of v.
     void vertexJoined(int /*v*/) {}
-    void edgeQueued(const Edge& /*e*/) {}
+    void edgeQueued(const Edge& /*e*/, std::size_t /*position*/) {}
     // e left the queue: kept for the tree, or dropped with both ends in it.
     void edgeTaken(const Edge& /*e*/, bool /*kept*/) {}
     // The queue after a join or a take, for observers that show it.
@@ -76,10 +78,11 @@ template <typename Events>
 void PrimMST::visit(const EdgeWeightedGraph& G, int v, Events& events) {
     marked[v] = true;
     events.vertexJoined(v);
-    for (const Edge& e : G.adjacent(v)) {
+    const std::vector<Edge>& edges = G.adjacent(v);
+    for (const Edge& e : edges) {
         if (marked[e.other(v)]) continue;
         pq.push(e);
-        events.edgeQueued(e);
+        events.edgeQueued(e, static_cast<std::size_t>(&e - edges.data()));
     }
     events.queueChanged(pq);
 }

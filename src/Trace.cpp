@@ -1,8 +1,6 @@
 #include "Trace.h"
 
 #include <algorithm>
-#include <iostream>
-#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -31,8 +29,6 @@ std::string edgeText(const DirectedEdge& e) {
     return number(e.from()) + "->" + number(e.to()) + " [" + number(e.weight()) + "]";
 }
 
-EdgeKey keyOf(const Edge& e) { return {e.either(), e.other(e.either()), e.weight()}; }
-
 // "NAME: a b c ... und K weitere", "NAME: leer".
 std::string containerLine(const char* name, const std::vector<std::string>& entries, std::size_t total,
                           const char* separator) {
@@ -59,41 +55,6 @@ std::string queueLine(Utils::PriorityQueue<int> pq) {
         entries.push_back(number(pq.top().value) + " (" + number(pq.top().compareValue) + ")");
     }
     return containerLine("Warteschlange", entries, total, ", ");
-}
-
-// Takes the name of a queued edge with e's key out of `waiting`: of equal
-// values, the one queued first.
-int takeWaiting(std::map<EdgeKey, std::vector<int>>& waiting, const Edge& e) {
-    std::vector<int>& names = waiting[keyOf(e)];
-    if (names.empty()) return -1;
-    const int name = names.front();
-    names.erase(names.begin());
-    return name;
-}
-
-// What the console prints while `print` runs.
-template <typename Print>
-std::string printed(Print print) {
-    std::ostringstream text;
-    std::streambuf* const previous = std::cout.rdbuf(text.rdbuf());
-    print();
-    std::cout.flush();
-    std::cout.rdbuf(previous);
-    return text.str();
-}
-
-double weightOf(const std::vector<Edge>& edges) {
-    double gew = 0.0;  // summed in order, as the spanning-tree classes do
-    for (const Edge& e : edges) gew += e.weight();
-    return gew;
-}
-
-// The recorded edges of a spanning tree or forest, in acceptance order.
-std::vector<Edge> keptEdges(const Trace& trace, const EdgeWeightedGraph& G) {
-    const std::vector<Edge> all = G.edges();
-    std::vector<Edge> kept;
-    for (const int name : trace.resultEdges) kept.push_back(all[name]);
-    return kept;
 }
 
 }  // namespace
@@ -135,23 +96,38 @@ TraceState replay(const Trace& trace, std::size_t steps, int V, int E) {
 }
 
 EdgeNames::EdgeNames(const EdgeWeightedGraph& G) : names(G.getV()) {
-    // Parallel edges of the same key sit in the same order in the lists of
-    // both ends and in edges(), so the j-th of a key in a list is the j-th
-    // of that key in edges(); a loop sits twice in a row.
-    std::map<EdgeKey, std::vector<int>> byKey;
-    const std::vector<Edge> all = G.edges();
-    for (int name = 0; name < static_cast<int>(all.size()); ++name) {
-        const int v = all[name].either();
-        const int w = all[name].other(v);
-        byKey[{std::min(v, w), std::max(v, w), all[name].weight()}].push_back(name);
-    }
+    // edges() takes each edge from the list of its smaller end, and a loop
+    // from the first of its two entries, which sit in a row. Both ends of an
+    // edge get their entries in the same order, and a deletion takes the
+    // first of each, so the j-th entry of w's list that leads to a smaller v
+    // is the edge of the j-th entry of v's list that leads to w.
+    std::vector<std::vector<std::pair<int, int>>> fromSmaller(G.getV());  // (v, name) by v, then v's list order
+    int next = 0;
     for (int v = 0; v < G.getV(); ++v) {
-        std::map<EdgeKey, std::size_t> seen;
-        for (const Edge& e : G.adjacent(v)) {
-            const int w = e.other(v);
-            const EdgeKey key{std::min(v, w), std::max(v, w), e.weight()};
-            const std::size_t j = seen[key]++;
-            names[v].push_back(byKey[key][v == w ? j / 2 : j]);
+        const std::vector<Edge>& list = G.adjacent(v);
+        names[v].assign(list.size(), -1);
+        bool secondLoopEntry = false;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const int w = list[k].other(v);
+            if (w == v) {
+                names[v][k] = secondLoopEntry ? next - 1 : next++;
+                secondLoopEntry = !secondLoopEntry;
+            } else if (w > v) {
+                names[v][k] = next;
+                fromSmaller[w].emplace_back(v, next++);
+            }
+        }
+    }
+    for (int w = 0; w < G.getV(); ++w) {
+        const std::vector<std::pair<int, int>>& pending = fromSmaller[w];
+        std::vector<std::size_t> used(pending.size(), 0);  // at the first entry of each v: how many were paired
+        const std::vector<Edge>& list = G.adjacent(w);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const int v = list[k].other(w);
+            if (v >= w) continue;
+            const auto group = std::lower_bound(pending.begin(), pending.end(), std::make_pair(v, -1));
+            const auto first = static_cast<std::size_t>(group - pending.begin());
+            names[w][k] = pending[first + used[first]++].second;
         }
     }
 }
@@ -229,24 +205,31 @@ void SearchRecorder::vertexLeft(int v) {
     showContainer();
 }
 
-PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G)
-    : out(trace), G(G), names(G), marked(G.getV(), false) {}
+void NamedEdgeQueue::push(const Edge& e, int name) {
+    heap.push_back({e, name});
+    std::push_heap(heap.begin(), heap.end(), [](const Entry& a, const Entry& b) { return a.edge > b.edge; });
+}
+
+int NamedEdgeQueue::pop() {
+    std::pop_heap(heap.begin(), heap.end(), [](const Entry& a, const Entry& b) { return a.edge > b.edge; });
+    const int name = heap.back().name;
+    heap.pop_back();
+    return name;
+}
+
+PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G) : out(trace), names(G), marked(G.getV(), false) {}
 
 void PrimRecorder::vertexJoined(int v) {
     out.step(number(v) + " kommt in den Baum", v);
     out.change(TraceChange::mark, v);
     marked[v] = true;
     joined = v;
-    cursor = 0;
     queuedNow.clear();
 }
 
-void PrimRecorder::edgeQueued(const Edge& e) {
-    // The queued edges are a part of the joined vertex's list, in order.
-    const std::vector<Edge>& list = G.adjacent(joined);
-    while (cursor < list.size() && keyOf(list[cursor]) != keyOf(e)) ++cursor;
-    const int name = names.at(joined, cursor++);
-    waiting[keyOf(e)].push_back(name);
+void PrimRecorder::edgeQueued(const Edge& e, std::size_t position) {
+    const int name = names.at(joined, position);
+    waiting.push(e, name);
     out.change(TraceChange::queue, name);
     queuedNow.push_back(edgeText(e));
 }
@@ -266,7 +249,7 @@ void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
 }
 
 void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
-    const int name = takeWaiting(waiting, e);
+    const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
     if (kept) {
@@ -284,10 +267,9 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
 }
 
 KruskalRecorder::KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G)
-    : out(trace), edgeCount(G.getE()), marked(G.getV(), false) {
-    const std::vector<Edge> all = G.edges();
-    for (int name = 0; name < static_cast<int>(all.size()); ++name) waiting[keyOf(all[name])].push_back(name);
-}
+    : out(trace), edgeCount(G.getE()), marked(G.getV(), false) {}
+
+void KruskalRecorder::edgeQueued(const Edge& e, std::size_t position) { waiting.push(e, static_cast<int>(position)); }
 
 void KruskalRecorder::queueChanged(const EdgePriorityQueue& pq) {
     if (!started) {
@@ -299,7 +281,7 @@ void KruskalRecorder::queueChanged(const EdgePriorityQueue& pq) {
 }
 
 void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
-    const int name = takeWaiting(waiting, e);
+    const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
     if (kept) {
@@ -333,17 +315,8 @@ void DijkstraRecorder::begin() {
     out.change(TraceChange::dist, s, number(0.0));
 }
 
-int DijkstraRecorder::nameOf(const DirectedEdge& e) {
-    // Both searches report a vertex's edges in list order, right after it.
-    const std::vector<DirectedEdge>& list = G.adjacent(e.from());
-    const auto same = [&e](const DirectedEdge& f) {
-        return f.from() == e.from() && f.to() == e.to() && f.weight() == e.weight();
-    };
-    if (scanned == e.from() && cursor < list.size() && same(list[cursor])) {
-        return firstName[e.from()] + static_cast<int>(cursor++);
-    }
-    const auto found = std::find_if(list.begin(), list.end(), same);
-    return firstName[e.from()] + static_cast<int>(found - list.begin());
+int DijkstraRecorder::nameOf(const DirectedEdge& e, std::size_t position) const {
+    return firstName[e.from()] + static_cast<int>(position);
 }
 
 void DijkstraRecorder::queueChanged(const Utils::PriorityQueue<int>& pq) {
@@ -358,12 +331,11 @@ void DijkstraRecorder::vertexTaken(int v, double d) {
     out.step(number(v) + (rounds ? " bearbeitet" : " herausgenommen") + ", d[" + number(v) + "] = " + number(d), v);
     if (!taken[v]) out.change(TraceChange::mark, v);
     taken[v] = true;
-    scanned = v;
-    cursor = 0;
 }
 
-void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, double before, double after, bool queued) {
-    const int name = nameOf(e);
+void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, double before, double after,
+                                   bool queued) {
+    const int name = nameOf(e, position);
     const int w = e.to();
     std::string text = edgeText(e) + ": d[" + number(w) + "] " + number(before) + " -> " + number(after) + ", ";
     if (rounds) {
@@ -382,8 +354,8 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, double before, double 
     dist[w] = after;
 }
 
-void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e) {
-    const int name = nameOf(e);
+void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t position) {
+    const int name = nameOf(e, position);
     const int w = e.to();
     out.step(edgeText(e) + ": keine Verbesserung, d[" + number(w) + "] = " + number(dist[w]) + " bleibt", -1, name);
 }
@@ -419,7 +391,9 @@ Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst) {
     } else {
         Graphsearch::breadthFirst(G, s, marked, edgeTo, recorder);
     }
-    trace.result = printed([&] { searchReport(G, s, depthFirst ? 2 : 3); });
+    std::ostringstream result;
+    searchReport(result, s, depthFirst, trace.order, marked, edgeTo);
+    trace.result = result.str();
     return trace;
 }
 
@@ -428,9 +402,10 @@ Trace tracePrim(const EdgeWeightedGraph& G, int s) {
     trace.start = s;
     PrimRecorder recorder(trace, G);
     const PrimMST prim(G, s, recorder);
-    const std::vector<Edge> tree = keptEdges(trace, G);
-    trace.title = "Prim ab " + number(s) + ": Gewicht " + number(weightOf(tree));
-    trace.result = printed([&] { primReport(weightOf(tree), tree); });
+    trace.title = "Prim ab " + number(s) + ": Gewicht " + number(prim.weight());
+    std::ostringstream result;
+    primReport(result, prim.weight(), prim.edges());
+    trace.result = result.str();
     return trace;
 }
 
@@ -438,9 +413,10 @@ Trace traceKruskal(const EdgeWeightedGraph& G) {
     Trace trace;
     KruskalRecorder recorder(trace, G);
     const KruskalMST kruskal(G, recorder);
-    const std::vector<Edge> forest = keptEdges(trace, G);
-    trace.title = "Kruskal: Gewicht " + number(weightOf(forest));
-    trace.result = printed([&] { kruskalReport(weightOf(forest), forest); });
+    trace.title = "Kruskal: Gewicht " + number(kruskal.weight());
+    std::ostringstream result;
+    kruskalReport(result, kruskal.weight(), kruskal.edges());
+    trace.result = result.str();
     return trace;
 }
 
@@ -450,28 +426,21 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
     trace.start = s;
     trace.target = t;
     trace.title = "Dijkstra von " + number(s) + " nach " + number(t);
-    // As DijkstraSP settles its result: the keyed-queue search, bounded
-    // when weights are negative, then Bellman-Ford. Without negative weights
-    // DijkstraSP's faster search gives the keyed-queue search's result.
     ShortestPaths::Search search;
     DijkstraRecorder recorder(trace, G, s);
-    const std::vector<DirectedEdge> edges = G.edges();
-    const bool negative = std::any_of(edges.begin(), edges.end(), [](const DirectedEdge& e) { return e.weight() < 0; });
-    const long long bound =
-        negative ? static_cast<long long>(G.getV()) * G.getE() : std::numeric_limits<long long>::max();
-    if (!ShortestPaths::keyedQueueSearch(G, s, bound, search, recorder)) {
-        ShortestPaths::bellmanFord(G, s, search, recorder);
-    }
-    const bool negativeCycle = search.negativeCycle || ShortestPaths::treeHasCycle(search.edgeTo);
-    const bool reached = recorder.distances()[t] != ShortestPaths::unreachable;
+    ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, -1, ShortestPaths::reachesNegativeEdge(G, s), search,
+                                                         recorder);
     std::vector<DirectedEdge> path;
-    if (!negativeCycle) {
-        for (int x = t; recorder.treeEdges()[x] >= 0; x = edges[recorder.treeEdges()[x]].from()) {
+    if (!search.negativeCycle) {
+        for (int x = t; ShortestPaths::isEdge(search.edgeTo[x]); x = search.edgeTo[x].from()) {
+            path.push_back(search.edgeTo[x]);
             trace.resultEdges.push_back(recorder.treeEdges()[x]);
         }
+        std::reverse(path.begin(), path.end());
         std::reverse(trace.resultEdges.begin(), trace.resultEdges.end());
-        for (const int name : trace.resultEdges) path.push_back(edges[name]);
     }
-    trace.result = printed([&] { pathReport(path, reached, negativeCycle, t); });
+    std::ostringstream result;
+    pathReport(result, path, search.dist[t] != ShortestPaths::unreachable, search.negativeCycle, t);
+    trace.result = result.str();
     return trace;
 }

@@ -6,18 +6,19 @@
 // German and how the drawing changes; the result is the menu's own text.
 //
 // Edges are named by their position in the graph's edges() list, the order
-// in which the drawing lists them too. Recording costs time proportional to
-// the queue's size per step that changes it (the container line pops a copy,
-// so that it shows the queue's own order among equal keys): E^2 for the
-// spanning trees in the worst case, half a second for 20,000 edges.
+// in which the drawing lists them too. The recorders implement every event
+// of their algorithm and inherit none, so that an event they lack or
+// misspell fails to compile instead of passing silently. Recording costs
+// time proportional to the queue's size per step that changes it (the
+// container line pops a copy, so that it shows the queue's own order among
+// equal keys): E^2 for the spanning trees in the worst case, half a second
+// for 20,000 edges.
 #pragma once
 
 #include <cstddef>
 #include <deque>
-#include <map>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "EdgeWeightedDigraph.h"
@@ -110,7 +111,7 @@ private:
 };
 
 // Recorder of depthFirst or breadthFirst (GraphSearch.h).
-class SearchRecorder : public Graphsearch::NoVisitEvents {
+class SearchRecorder {
 public:
     SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst);
     void vertexReached(int v, int from, std::size_t position);
@@ -129,34 +130,47 @@ private:
     std::vector<bool> inTree;  // per edge
 };
 
-// Edges of an undirected graph by their stored ends and weight; equal keys
-// are equal values, which no algorithm can tell apart.
-using EdgeKey = std::tuple<int, int, double>;
+// The spanning trees' edge queue as the recorders follow it: the same heap
+// steps on the same weights as EdgePriorityQueue, so each entry of the copy
+// sits where the queue holds the same edge, and the copy knows which of
+// several equal edges the queue hands out.
+class NamedEdgeQueue {
+public:
+    void push(const Edge& e, int name);
+    // The name of the edge the queue hands out next. Precondition: not empty.
+    int pop();
+
+private:
+    struct Entry {
+        Edge edge;
+        int name;
+    };
+    std::vector<Entry> heap;
+};
 
 // Recorder of PrimMST's events.
-class PrimRecorder : public PrimEvents {
+class PrimRecorder {
 public:
     PrimRecorder(Trace& trace, const EdgeWeightedGraph& G);
     void vertexJoined(int v);
-    void edgeQueued(const Edge& e);
+    void edgeQueued(const Edge& e, std::size_t position);
     void edgeTaken(const Edge& e, bool kept);
     void queueChanged(const EdgePriorityQueue& pq);
 
 private:
     StepWriter out;
-    const EdgeWeightedGraph& G;
     EdgeNames names;
-    int joined = -1;                              // the vertex whose edges are being queued
-    std::size_t cursor = 0;                       // next position of its list to match
-    std::vector<std::string> queuedNow;           // texts of the edges it queued
-    std::vector<bool> marked;                     // in the tree
-    std::map<EdgeKey, std::vector<int>> waiting;  // names of queued edges, in the order queued
+    int joined = -1;                     // the vertex whose edges are being queued
+    std::vector<std::string> queuedNow;  // texts of the edges it queued
+    std::vector<bool> marked;            // in the tree
+    NamedEdgeQueue waiting;
 };
 
 // Recorder of KruskalMST's events.
-class KruskalRecorder : public KruskalEvents {
+class KruskalRecorder {
 public:
     KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G);
+    void edgeQueued(const Edge& e, std::size_t position);
     void edgeTaken(const Edge& e, bool kept);
     void queueChanged(const EdgePriorityQueue& pq);
 
@@ -165,16 +179,16 @@ private:
     int edgeCount;
     bool started = false;
     std::vector<bool> marked;  // an end of a kept edge
-    std::map<EdgeKey, std::vector<int>> waiting;
+    NamedEdgeQueue waiting;
 };
 
 // Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h).
-class DijkstraRecorder : public ShortestPaths::NoSearchEvents {
+class DijkstraRecorder {
 public:
     DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s);
     void vertexTaken(int v, double dist);
-    void edgeRelaxed(const DirectedEdge& e, double before, double after, bool queued);
-    void edgeNotRelaxed(const DirectedEdge& e);
+    void edgeRelaxed(const DirectedEdge& e, std::size_t position, double before, double after, bool queued);
+    void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
     void queueChanged(const Utils::PriorityQueue<int>& pq);
     void negativeCycleFound();
     void boundReached(long long relaxations);
@@ -186,7 +200,7 @@ public:
     const std::vector<int>& treeEdges() const { return treeEdge; }
 
 private:
-    int nameOf(const DirectedEdge& e);
+    int nameOf(const DirectedEdge& e, std::size_t position) const;
     void begin();
 
     StepWriter out;
@@ -194,8 +208,6 @@ private:
     int s;
     std::vector<int> firstName;  // name of the first edge leaving each vertex
     bool rounds = false;         // Bellman-Ford after the bound
-    int scanned = -1;            // vertex whose edges come next
-    std::size_t cursor = 0;      // position in its list
     std::vector<double> dist;
     std::vector<bool> taken;
     std::vector<int> treeEdge;  // name of the tree edge into each vertex, -1 for none

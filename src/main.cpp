@@ -31,14 +31,14 @@
 
 namespace {
 
-// Text for standard output, collected and handed over in large pieces: the
+// Text for a stream, collected and handed over in large pieces: the
 // listings of a big graph are millions of small numbers, and each stream
 // insertion costs more than the number itself. Whatever it holds reaches
-// std::cout when it is destroyed, so that it keeps its place among the
+// the stream when it is destroyed, so that it keeps its place among the
 // other output.
 class ConsoleText {
 public:
-    ConsoleText() = default;
+    explicit ConsoleText(std::ostream& out) : out(out) {}
     ConsoleText(const ConsoleText&) = delete;
     ConsoleText& operator=(const ConsoleText&) = delete;
     ~ConsoleText() { flush(); }
@@ -65,7 +65,7 @@ public:
     }
 
     void flush() {
-        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     }
 
@@ -76,6 +76,7 @@ private:
     }
 
     std::string text;
+    std::ostream& out;
 };
 
 }  // namespace
@@ -116,31 +117,43 @@ struct BreadthFirstOrder : NoVisitEvents {
     void vertexLeft(int v) { out << v << ' '; }
 };
 
-}  // namespace
-
 // Visits v and, depth first, every unmarked vertex reachable through it,
-// printing each as it is first visited. The arrays must be sized for G.
-void DFS_recursive(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
-    ConsoleText out;
+// writing each as it is first visited. The arrays must be sized for G.
+void DFS_recursive(std::ostream& stream, const EdgeWeightedGraph& G, int v, std::vector<bool>& marked,
+                   std::vector<int>& edgeTo) {
+    ConsoleText out(stream);
     depthFirst(G, v, marked, edgeTo, DepthFirstOrder(out));
 }
 
-bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
+// DFS and BFS, writing to `out`.
+bool depthFirstWriting(std::ostream& out, const EdgeWeightedGraph& G, int v, std::vector<bool>& marked,
+                       std::vector<int>& edgeTo) {
     resetArrays(G, marked, edgeTo);
     if (!isVertexIn(v, G.getV())) return false;
-    DFS_recursive(G, v, marked, edgeTo);
-    std::cout << '\n';
+    DFS_recursive(out, G, v, marked, edgeTo);
+    out << '\n';
     return allMarked(marked);
 }
 
-// Prints the vertices in dequeue order, each followed by a blank, and leaves
-// the line open for the caller.
-bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
+// Writes the vertices in dequeue order, each followed by a blank, and
+// leaves the line open for the caller.
+bool breadthFirstWriting(std::ostream& stream, const EdgeWeightedGraph& G, int v, std::vector<bool>& marked,
+                         std::vector<int>& edgeTo) {
     resetArrays(G, marked, edgeTo);
     if (!isVertexIn(v, G.getV())) return false;
-    ConsoleText out;
+    ConsoleText out(stream);
     breadthFirst(G, v, marked, edgeTo, BreadthFirstOrder(out));
     return allMarked(marked);
+}
+
+}  // namespace
+
+bool DFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
+    return depthFirstWriting(std::cout, G, v, marked, edgeTo);
+}
+
+bool BFS(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, std::vector<int>& edgeTo) {
+    return breadthFirstWriting(std::cout, G, v, marked, edgeTo);
 }
 
 }  // namespace Graphsearch
@@ -193,42 +206,74 @@ bool askVertex(const EdgeWeightedGraph& G, const std::string& prompt, int& v) {
 
 }  // namespace
 
-void search(const EdgeWeightedGraph& G, int choice) {
+namespace {
+
+// Choices 2 and 3.
+void search(const EdgeWeightedGraph& G, bool depthFirst) {
     int s = 0;
     if (!askVertex(G, "Suche nach ?> ", s)) return;
-    searchReport(G, s, choice);
+    searchReport(std::cout, G, s, depthFirst);
 }
 
-void searchReport(const EdgeWeightedGraph& G, int s, int choice) {
-    std::vector<bool> marked;
-    std::vector<int> edgeTo;
-    bool connected = false;
-    if (choice == 2) {
-        std::cout << "Tiefensuche(Depth - First - Search(DFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
-        connected = Graphsearch::DFS(G, s, marked, edgeTo);
+void writeSearchHeading(std::ostream& out, int s, bool depthFirst) {
+    if (depthFirst) {
+        out << "Tiefensuche(Depth - First - Search(DFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
     } else {
-        std::cout << "Breitensuche(Breadth - First - Search(BFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
-        connected = Graphsearch::BFS(G, s, marked, edgeTo);
+        out << "Breitensuche(Breadth - First - Search(BFS)) - Startknoten: " << s << "\nBesuchsreihenfolge :\n";
     }
+}
 
-    ConsoleText out;
+// Inlined into both reports: as a call of its own, the menu's report spent
+// a few more instructions per printed line (measured with callgrind).
+[[gnu::always_inline]] inline void writeSearchArrays(std::ostream& stream, const std::vector<bool>& marked,
+                                                     const std::vector<int>& edgeTo, bool connected) {
+    ConsoleText out(stream);
     out << "\nMarked Array:";
     for (std::size_t i = 0; i < marked.size(); ++i) out << '\n' << i << " -> " << (marked[i] ? '1' : '0');
     out << "\nEdge To Array:";
     for (std::size_t i = 0; i < edgeTo.size(); ++i) out << '\n' << i << " -> " << edgeTo[i];
     out.flush();
     if (connected) {
-        std::cout << "\nGraph ist zusammenhaengend\n";
+        stream << "\nGraph ist zusammenhaengend\n";
     } else {
-        std::cout << "\nGraph ist nicht zusammenhaengend\n";
+        stream << "\nGraph ist nicht zusammenhaengend\n";
     }
+}
+
+}  // namespace
+
+void searchReport(std::ostream& out, const EdgeWeightedGraph& G, int s, bool depthFirst) {
+    std::vector<bool> marked;
+    std::vector<int> edgeTo;
+    writeSearchHeading(out, s, depthFirst);
+    const bool connected = depthFirst ? Graphsearch::depthFirstWriting(out, G, s, marked, edgeTo)
+                                      : Graphsearch::breadthFirstWriting(out, G, s, marked, edgeTo);
+    writeSearchArrays(out, marked, edgeTo, connected);
+}
+
+void searchReport(std::ostream& stream, int s, bool depthFirst, const std::vector<int>& order,
+                  const std::vector<bool>& marked, const std::vector<int>& edgeTo) {
+    writeSearchHeading(stream, s, depthFirst);
+    {
+        ConsoleText out(stream);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (depthFirst) {
+                if (k > 0) out << " -> ";
+                out << order[k];
+            } else {
+                out << order[k] << ' ';
+            }
+        }
+        if (depthFirst) out << '\n';
+    }
+    writeSearchArrays(stream, marked, edgeTo, std::find(marked.begin(), marked.end(), false) == marked.end());
 }
 
 // Prints tree edges grouped by their first end, one line per first end in
 // the order first met, each line in list order. The groups are laid out in
 // one array by counting, so the time is linear in the edges and the largest
 // first end.
-void print_mst(const std::vector<Edge>& edges) {
+void print_mst(std::ostream& stream, const std::vector<Edge>& edges) {
     int largest = -1;
     for (const Edge& e : edges) largest = std::max(largest, e.either());
     // groupStart[v]: where the group of first end v begins in `grouped`.
@@ -244,7 +289,7 @@ void print_mst(const std::vector<Edge>& edges) {
         grouped[next[v]++] = &e;
     }
 
-    ConsoleText out;
+    ConsoleText out(stream);
     out << '\n';
     for (const int firstEnd : firstEnds) {
         out << firstEnd;
@@ -257,31 +302,19 @@ void print_mst(const std::vector<Edge>& edges) {
     }
 }
 
-void mstPrim(const EdgeWeightedGraph& G) {
-    int s = 0;
-    if (!askVertex(G, "Start Knoten ?> ", s)) return;
-    const PrimMST prim(G, s);
-    primReport(prim.weight(), prim.edges());
+void primReport(std::ostream& out, double weight, const std::vector<Edge>& edges) {
+    out << "Minimaler Spannbaum(MST) nach Prim :\nGewicht: " << weight;
+    print_mst(out, edges);
 }
 
-void primReport(double weight, const std::vector<Edge>& edges) {
-    std::cout << "Minimaler Spannbaum(MST) nach Prim :\nGewicht: " << weight;
-    print_mst(edges);
-}
-
-void mstKruskal(const EdgeWeightedGraph& G) {
-    const KruskalMST kruskal(G);
-    kruskalReport(kruskal.weight(), kruskal.edges());
-}
-
-void kruskalReport(double weight, const std::vector<Edge>& edges) {
-    std::cout << "Minimaler Spannbaum(MST) nach Kruskal :\nGewicht: " << weight;
-    print_mst(edges);
+void kruskalReport(std::ostream& out, double weight, const std::vector<Edge>& edges) {
+    out << "Minimaler Spannbaum(MST) nach Kruskal :\nGewicht: " << weight;
+    print_mst(out, edges);
 }
 
 // Lists the directed edges, one line per source that has any.
-void print_digraph(const EdgeWeightedDigraph& G) {
-    ConsoleText out;
+void print_digraph(std::ostream& stream, const EdgeWeightedDigraph& G) {
+    ConsoleText out(stream);
     int lastFrom = -1;
     for (int v = 0; v < G.getV(); ++v) {
         for (const DirectedEdge& e : G.adjacent(v)) {
@@ -305,6 +338,42 @@ void appendFixed(ConsoleText& out, double weight) {
 
 }  // namespace
 
+void pathReport(std::ostream& stream, const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t) {
+    stream << "Pfad: ";
+    if (negativeCycle) {
+        stream << "Negativer Zyklus gefunden\n";
+        return;
+    }
+    if (!reached) {
+        stream << "Kein Weg gefunden\n";
+        return;
+    }
+
+    ConsoleText out(stream);
+    double cost = 0;
+    for (const DirectedEdge& e : path) {
+        cost += e.weight();
+        out << e.from() << " [";
+        appendFixed(out, e.weight());
+        out << "]  -> ";
+    }
+    out << t << "\nKosten: " << cost << '\n';
+}
+
+namespace {
+
+void mstPrim(const EdgeWeightedGraph& G) {
+    int s = 0;
+    if (!askVertex(G, "Start Knoten ?> ", s)) return;
+    const PrimMST prim(G, s);
+    primReport(std::cout, prim.weight(), prim.edges());
+}
+
+void mstKruskal(const EdgeWeightedGraph& G) {
+    const KruskalMST kruskal(G);
+    kruskalReport(std::cout, kruskal.weight(), kruskal.edges());
+}
+
 // The vertex tests use the undirected view; both views share their vertices.
 void shortestPath(const EdgeWeightedGraph& graph, const EdgeWeightedDigraph& G) {
     int s = 0;
@@ -316,30 +385,8 @@ void shortestPath(const EdgeWeightedGraph& graph, const EdgeWeightedDigraph& G) 
         TerminalProgress progress("Knoten entnommen:", G.getV());
         dsp.emplace(G, s, t, [&progress](long long taken) { progress.show(taken); });
     }
-    print_digraph(G);
-    pathReport(dsp->pathTo(t), dsp->hasPathTo(t), dsp->hasNegativeCycle(), t);
-}
-
-void pathReport(const std::vector<DirectedEdge>& path, bool reached, bool negativeCycle, int t) {
-    std::cout << "Pfad: ";
-    if (negativeCycle) {
-        std::cout << "Negativer Zyklus gefunden\n";
-        return;
-    }
-    if (!reached) {
-        std::cout << "Kein Weg gefunden\n";
-        return;
-    }
-
-    ConsoleText out;
-    double cost = 0;
-    for (const DirectedEdge& e : path) {
-        cost += e.weight();
-        out << e.from() << " [";
-        appendFixed(out, e.weight());
-        out << "]  -> ";
-    }
-    out << t << "\nKosten: " << cost << '\n';
+    print_digraph(std::cout, G);
+    pathReport(std::cout, dsp->pathTo(t), dsp->hasPathTo(t), dsp->hasNegativeCycle(), t);
 }
 
 bool get_edge_values(const EdgeWeightedGraph& G, int& v, int& w) {
@@ -400,8 +447,10 @@ void loadGraph(std::string& filename, EdgeWeightedGraph& graph, EdgeWeightedDigr
     std::cout << "\nGraph " << choice << " wurde eingelesen\n";
 }
 
-void PrintGrapf(const EdgeWeightedGraph& G) {
-    ConsoleText out;
+}  // namespace
+
+void PrintGrapf(std::ostream& stream, const EdgeWeightedGraph& G) {
+    ConsoleText out(stream);
     out << '\n';
     for (int i = 0; i < G.getV(); ++i) {
         out << i << " -> ";
@@ -442,12 +491,12 @@ void runMenu() {
             printMenu();
             switch (ask("? > ")) {
                 case 1: loadGraph(filename, graph, digraph); break;
-                case 2: search(graph, 2); break;
-                case 3: search(graph, 3); break;
+                case 2: search(graph, true); break;
+                case 3: search(graph, false); break;
                 case 4: mstPrim(graph); break;
                 case 5: mstKruskal(graph); break;
                 case 6: shortestPath(graph, digraph); break;
-                case 7: PrintGrapf(graph); break;
+                case 7: PrintGrapf(std::cout, graph); break;
                 case 8: deleteEdge(graph, digraph); break;
                 case 9: addEdge(graph, digraph); break;
                 case 10: return;

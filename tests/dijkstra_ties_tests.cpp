@@ -320,7 +320,8 @@ TEST_CASE("Past the bound the cycle verdict is Bellman-Ford's, also where roundi
         INFO("chains of " << n << " vertices");
         REQUIRE(pastBound == (n > 0));
         ShortestPaths::Search unbounded;
-        REQUIRE(ShortestPaths::keyedQueueSearch(G, 0, std::numeric_limits<long long>::max(), unbounded));
+        REQUIRE(
+            ShortestPaths::keyedQueueSearch<Utils::PriorityQueue<int>>(G, 0, ShortestPaths::SearchLimits{}, unbounded));
         CHECK_FALSE(unbounded.negativeCycle);
         CHECK_FALSE(ShortestPaths::treeHasCycle(unbounded.edgeTo));
         CHECK_FALSE(ReferenceDijkstra(G, 0).hasNegativeCycle());

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "CaptureStdout.h"
 #include "Console.h"
 #include "EdgeEnds.h"
 #include "EdgeWeightedGraph.h"
@@ -29,9 +28,9 @@
 namespace {
 
 std::string printed(const std::vector<Edge>& edges) {
-    CaptureStdout capture;
-    print_mst(edges);
-    return capture.text();
+    std::ostringstream text;
+    print_mst(text, edges);
+    return text.str();
 }
 
 }  // namespace

@@ -97,11 +97,19 @@ void requireKeptAreLightest(const Trace& trace, const EdgeWeightedGraph& G) {
     }
 }
 
+// The menu's searches print to standard output, as the self-check expects.
 template <typename Print>
 std::string printedBy(Print print) {
     CaptureStdout capture;
     print();
     return capture.text();
+}
+
+template <typename Report>
+std::string reportOf(Report report) {
+    std::ostringstream text;
+    report(text);
+    return text.str();
 }
 
 }  // namespace
@@ -164,7 +172,7 @@ TEST_CASE("Traced searches visit as the menu's searches, on tie-heavy graphs wit
                     REQUIRE(step.container == line);
                 }
             }
-            REQUIRE(trace.result == printedBy([&] { searchReport(G, s, depthFirst ? 2 : 3); }));
+            REQUIRE(trace.result == reportOf([&](std::ostream& out) { searchReport(out, G, s, depthFirst); }));
         }
     }
 }
@@ -182,7 +190,7 @@ TEST_CASE("Traced Prim keeps the menu's tree, a lightest queued edge each time, 
             requireKeptAreLightest(trace, G);
 
             const Trace whole = tracePrim(G, s);
-            REQUIRE(whole.result == printedBy([&] { primReport(menu.weight(), menu.edges()); }));
+            REQUIRE(whole.result == reportOf([&](std::ostream& out) { primReport(out, menu.weight(), menu.edges()); }));
         }
     }
 }
@@ -199,7 +207,7 @@ TEST_CASE("Traced Kruskal keeps the menu's forest, a lightest queued edge each t
         REQUIRE(drawnQueue(trace, G).empty());
 
         const Trace whole = traceKruskal(G);
-        REQUIRE(whole.result == printedBy([&] { kruskalReport(menu.weight(), menu.edges()); }));
+        REQUIRE(whole.result == reportOf([&](std::ostream& out) { kruskalReport(out, menu.weight(), menu.edges()); }));
     }
 }
 
@@ -241,12 +249,9 @@ TEST_CASE("Traced Dijkstra finds the menu's path, edge for edge, also with negat
             Trace recorded;
             ShortestPaths::Search search;
             DistanceCheck recorder(recorded, G, s);
-            const long long bound = static_cast<long long>(G.getV()) * G.getE();
-            if (!ShortestPaths::keyedQueueSearch(G, s, bound, search, recorder)) {
-                ShortestPaths::bellmanFord(G, s, search, recorder);
-            } else if (minWeight == 0) {
-                REQUIRE(std::is_sorted(recorder.takenOut.begin(), recorder.takenOut.end()));
-            }
+            const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
+            ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, -1, negative, search, recorder);
+            if (!negative) REQUIRE(std::is_sorted(recorder.takenOut.begin(), recorder.takenOut.end()));
             REQUIRE(recorder.distances() == search.dist);
             for (int v = 0; v < G.getV(); ++v) {
                 const int name = recorder.treeEdges()[v];
@@ -260,8 +265,9 @@ TEST_CASE("Traced Dijkstra finds the menu's path, edge for edge, also with negat
                 INFO("dijkstra " << s << " " << t);
                 const Trace trace = traceDijkstra(G, s, t);
                 REQUIRE(ends(namedEdges(G, trace.resultEdges)) == ends(menu.pathTo(t)));
-                REQUIRE(trace.result ==
-                        printedBy([&] { pathReport(menu.pathTo(t), menu.hasPathTo(t), menu.hasNegativeCycle(), t); }));
+                REQUIRE(trace.result == reportOf([&](std::ostream& out) {
+                            pathReport(out, menu.pathTo(t), menu.hasPathTo(t), menu.hasNegativeCycle(), t);
+                        }));
             }
         }
     }
@@ -323,8 +329,8 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
             CHECK(text.str().find("Negativer Zyklus gefunden\nPfad: Negativer Zyklus gefunden\n") != std::string::npos);
         }
         const DijkstraSP menu(G, row.s);
-        CHECK(trace.result == printedBy([&] {
-                  pathReport(menu.pathTo(row.t), menu.hasPathTo(row.t), menu.hasNegativeCycle(), row.t);
+        CHECK(trace.result == reportOf([&](std::ostream& out) {
+                  pathReport(out, menu.pathTo(row.t), menu.hasPathTo(row.t), menu.hasNegativeCycle(), row.t);
               }));
     }
 }

@@ -115,9 +115,10 @@ void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
     const std::vector<DirectedEdge> all = D.edges();
     const bool nonNegative = std::none_of(all.begin(), all.end(), [](const DirectedEdge& e) { return e.weight() < 0; });
     const KruskalMST kruskal(G);
-    print_mst(kruskal.edges());
-    PrintGrapf(G);
-    print_digraph(D);
+    std::ostringstream listings;
+    print_mst(listings, kruskal.edges());
+    PrintGrapf(listings, G);
+    print_digraph(listings, D);
     for (const int s : starts) {
         const bool inside = isVertexIn(s, V);
         const bool dfsConnected = Graphsearch::DFS(G, s, marked, edgeTo);
