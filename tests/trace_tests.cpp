@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CaptureStdout.h"
@@ -188,6 +189,17 @@ TEST_CASE("Traced Prim keeps the menu's tree, a lightest queued edge each time, 
             REQUIRE(ends(namedEdges(G, trace.resultEdges)) == ends(menu.edges()));
             REQUIRE(ends(traced.edges()) == ends(menu.edges()));
             requireKeptAreLightest(trace, G);
+            // A kept edge is in focus with the vertex it brings into the
+            // tree, the one the next step adds.
+            for (std::size_t k = 0; k + 1 < trace.steps.size(); ++k) {
+                const TraceStep& step = trace.steps[k];
+                if (step.text.find(": behalten") == std::string::npos) continue;
+                INFO("step " << k + 1 << ": " << step.text);
+                const Edge kept = G.edges()[step.edge];
+                REQUIRE((step.vertex == kept.either() || step.vertex == kept.other(kept.either())));
+                REQUIRE_FALSE(replay(trace, k, G.getV(), G.getE()).marked[step.vertex]);
+                REQUIRE(trace.steps[k + 1].vertex == step.vertex);
+            }
 
             const Trace whole = tracePrim(G, s);
             REQUIRE(whole.result == reportOf([&](std::ostream& out) { primReport(out, menu.weight(), menu.edges()); }));
@@ -271,6 +283,54 @@ TEST_CASE("Traced Dijkstra finds the menu's path, edge for edge, also with negat
             }
         }
     }
+}
+
+// A misspelled or missing event must not compile into a recorder that
+// silently skips it: the recorders define every event themselves.
+static_assert(!std::is_base_of_v<Graphsearch::NoVisitEvents, SearchRecorder>);
+static_assert(!std::is_base_of_v<PrimEvents, PrimRecorder>);
+static_assert(!std::is_base_of_v<KruskalEvents, KruskalRecorder>);
+static_assert(!std::is_base_of_v<ShortestPaths::NoSearchEvents, DijkstraRecorder>);
+
+TEST_CASE("Traced Bellman-Ford rounds past the bound: every edge told, queued for the next round or marked again") {
+    // Worked by hand. Round 2 improves 1 twice: queued by 2->1, then only
+    // marked again by 3->1. The bound of 0 sends the search to the rounds
+    // at once, as V * E successful relaxations do on larger graphs.
+    EdgeWeightedDigraph G(4);
+    for (const DirectedEdge& e : {DirectedEdge(0, 1, 4), DirectedEdge(0, 2, 1), DirectedEdge(0, 3, 1),
+                                  DirectedEdge(1, 2, 3), DirectedEdge(2, 1, -2), DirectedEdge(3, 1, -3)}) {
+        G.add(e);
+    }
+    Trace trace;
+    DijkstraRecorder recorder(trace, G, 0);
+    ShortestPaths::Search search;
+    ShortestPaths::SearchLimits noRelaxation;
+    noRelaxation.maxRelaxations = 0;
+    REQUIRE_FALSE(ShortestPaths::keyedQueueSearch<Utils::PriorityQueue<int>>(G, 0, noRelaxation, search, recorder));
+    ShortestPaths::bellmanFord(G, 0, search, recorder);
+    std::ostringstream text;
+    writeTraceText(text, trace);
+    CHECK(text.str() ==
+          "Schritt 1: d[0] = 0, 0 eingereiht\n"
+          "Warteschlange: 0 (0)\n"
+          "Schritt 2: Schranke erreicht: 0 erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit Bellman-Ford "
+          "von vorn\n"
+          "Schritt 3: Bellman-Ford-Runde 1: 0\n"
+          "Schritt 4: 0 bearbeitet, d[0] = 0\n"
+          "Schritt 5: 0->1 [4]: d[1] ∞ -> 4, 1 kommt in die nächste Runde\n"
+          "Schritt 6: 0->2 [1]: d[2] ∞ -> 1, 2 kommt in die nächste Runde\n"
+          "Schritt 7: 0->3 [1]: d[3] ∞ -> 1, 3 kommt in die nächste Runde\n"
+          "Schritt 8: Bellman-Ford-Runde 2: 1 2 3\n"
+          "Schritt 9: 1 bearbeitet, d[1] = 4\n"
+          "Schritt 10: 1->2 [3]: keine Verbesserung, d[2] = 1 bleibt\n"
+          "Schritt 11: 2 bearbeitet, d[2] = 1\n"
+          "Schritt 12: 2->1 [-2]: d[1] 4 -> -1, 1 kommt in die nächste Runde\n"
+          "Schritt 13: 3 bearbeitet, d[3] = 1\n"
+          "Schritt 14: 3->1 [-3]: d[1] -1 -> -2, 1 ist für die nächste Runde vorgemerkt\n"
+          "Schritt 15: Bellman-Ford-Runde 3: 1\n"
+          "Schritt 16: 1 bearbeitet, d[1] = -2\n"
+          "Schritt 17: 1->2 [3]: keine Verbesserung, d[2] = 1 bleibt\n");
+    CHECK(recorder.distances() == std::vector<double>{0, -2, 1, 1});
 }
 
 TEST_CASE("Trace text: numbered steps, containers cut after twelve entries, then the result") {
