@@ -9,14 +9,31 @@
 # works. BUILD_DIR picks the build folder (default: build).
 set -euo pipefail
 
-args=()
-for arg in "$@"; do
-  if [[ $arg != -* && -e $arg ]]; then
-    args+=("$(realpath "$arg")")
-  else
-    args+=("$arg")
-  fi
+# Only paths are taken from the caller's folder: the file after --dot,
+# --trace or --html, or else the folder, a lone argument that is no option.
+# A vertex or an algorithm's name goes as typed, whatever files bear its name.
+args=("$@")
+absolute() {
+  [[ -n ${args[$1]} ]] && args[$1]=$(realpath -m -- "${args[$1]}")
+  return 0
+}
+file_option=0
+for k in "${!args[@]}"; do
+  case ${args[k]} in
+    --dot | --trace | --html)
+      file_option=1
+      ((k + 1 < ${#args[@]})) && absolute $((k + 1))
+      break
+      ;;
+  esac
 done
+if ((!file_option)); then
+  lone=()
+  for k in "${!args[@]}"; do
+    [[ ${args[k]} == -* ]] || lone+=("$k")
+  done
+  ((${#lone[@]} == 1)) && absolute "${lone[0]}"
+fi
 cd "$(dirname "$0")"
 build=$(realpath -m "${BUILD_DIR:-build}")
 

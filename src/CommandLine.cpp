@@ -251,7 +251,7 @@ int htmlCommand(const std::vector<std::string>& args) {
     }
     std::string error;
     bool missing = false;
-    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
+    const std::optional<std::string> svg = layoutWithDot("dot", 60, dot.str(), error, missing);
     if (!svg) {
         if (missing) {
             std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";
@@ -260,7 +260,7 @@ int htmlCommand(const std::vector<std::string>& args) {
         }
         return 1;
     }
-    writeTracePage(std::cout, trace, *svg, call.file);
+    writeTracePage(std::cout, trace, trace.directed ? pageGraph(loaded->digraph) : pageGraph(G), *svg, call.file);
     return 0;
 }
 

@@ -68,30 +68,36 @@ void writeTraceText(std::ostream& out, const Trace& trace) {
     out << trace.result;
 }
 
-TraceState replay(const Trace& trace, std::size_t steps, int V, int E) {
+TraceState bareDrawing(int V, int E) {
     TraceState state;
-    const auto bare = [&] {
-        state.marked.assign(V, false);
-        state.dist.assign(V, "");
-        state.tree.assign(E, 0);
-        state.queued.assign(E, 0);
-        state.drop.assign(E, 0);
-    };
-    bare();
-    for (std::size_t k = 0; k < steps && k < trace.steps.size(); ++k) {
-        for (const TraceChange& c : trace.steps[k].changes) {
-            switch (c.kind) {
-                case TraceChange::mark: state.marked[c.id] = true; break;
-                case TraceChange::tree: ++state.tree[c.id]; break;
-                case TraceChange::untree: --state.tree[c.id]; break;
-                case TraceChange::queue: ++state.queued[c.id]; break;
-                case TraceChange::unqueue: --state.queued[c.id]; break;
-                case TraceChange::drop: ++state.drop[c.id]; break;
-                case TraceChange::dist: state.dist[c.id] = c.label; break;
-                case TraceChange::reset: bare(); break;
-            }
+    state.marked.assign(V, false);
+    state.dist.assign(V, "");
+    state.tree.assign(E, 0);
+    state.queued.assign(E, 0);
+    state.drop.assign(E, 0);
+    return state;
+}
+
+void replayStep(TraceState& state, const TraceStep& step) {
+    for (const TraceChange& c : step.changes) {
+        switch (c.kind) {
+            case TraceChange::mark: state.marked[c.id] = true; break;
+            case TraceChange::tree: ++state.tree[c.id]; break;
+            case TraceChange::untree: --state.tree[c.id]; break;
+            case TraceChange::queue: ++state.queued[c.id]; break;
+            case TraceChange::unqueue: --state.queued[c.id]; break;
+            case TraceChange::drop: ++state.drop[c.id]; break;
+            case TraceChange::dist: state.dist[c.id] = c.label; break;
+            case TraceChange::reset:
+                state = bareDrawing(static_cast<int>(state.marked.size()), static_cast<int>(state.tree.size()));
+                break;
         }
     }
+}
+
+TraceState replay(const Trace& trace, std::size_t steps, int V, int E) {
+    TraceState state = bareDrawing(V, E);
+    for (std::size_t k = 0; k < steps && k < trace.steps.size(); ++k) replayStep(state, trace.steps[k]);
     return state;
 }
 

@@ -76,6 +76,10 @@ struct TraceState {
     std::vector<int> tree, queued, drop;  // per edge: how often it is in that state
 };
 TraceState replay(const Trace& trace, std::size_t steps, int V, int E);
+// The same one step at a time: the bare drawing, and what a step makes of a
+// drawing.
+TraceState bareDrawing(int V, int E);
+void replayStep(TraceState& state, const TraceStep& step);
 
 // The runs as the menu makes them, recorded. The vertices must be in the
 // graph.

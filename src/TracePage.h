@@ -6,18 +6,34 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "EdgeWeightedDigraph.h"
+#include "EdgeWeightedGraph.h"
 #include "Trace.h"
 
 // Whether Graphviz's dot takes too long for a page (seconds rather than a
 // moment) on a graph of this size.
 bool isTooLargeForPage(int vertexCount, int edgeCount);
 
-// Graphviz's SVG of the DOT text, from `dot -Tsvg` run as a child process
-// (fixed arguments, no shell), or nothing after one line on `error`. With
-// `missing` set when there is no dot to run.
-std::optional<std::string> layoutWithDot(const std::string& dotText, std::string& error, bool& missing);
+// Graphviz's SVG of the DOT text, from `program -Tsvg` run as a child
+// process (found on PATH, fixed arguments, no shell) and killed after
+// `seconds`, or nothing after one line on `error`. With `missing` set when
+// there is no such program to run. The command line runs "dot".
+std::optional<std::string> layoutWithDot(const std::string& program, int seconds, const std::string& dotText,
+                                         std::string& error, bool& missing);
 
-// The page: `svg` is dot's drawing of the graph with the ids of
+// The graph a trace ran on, as far as the page needs it: its vertex count
+// and the ends of each edge by its name (Trace.h).
+struct PageGraph {
+    int V = 0;
+    std::vector<std::pair<int, int>> ends;
+};
+PageGraph pageGraph(const EdgeWeightedGraph& G);
+PageGraph pageGraph(const EdgeWeightedDigraph& G);
+
+// The page: `svg` is dot's drawing of `graph` with the ids of
 // DotResult::ids; `file` names the graph file in the heading.
-void writeTracePage(std::ostream& out, const Trace& trace, const std::string& svg, const std::string& file);
+void writeTracePage(std::ostream& out, const Trace& trace, const PageGraph& graph, const std::string& svg,
+                    const std::string& file);

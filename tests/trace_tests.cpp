@@ -1,5 +1,12 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <catch2/catch.hpp>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -395,32 +402,95 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
     }
 }
 
-TEST_CASE("The page: dot's drawing with the ids the script uses, and nothing from the file unescaped") {
-    EdgeWeightedGraph G(400);
-    for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
-    std::ostringstream dot;
-    DotResult ids;
-    ids.ids = true;
-    writeDot(dot, G, {}, ids);
+// A stand-in for dot: a shell script that removes itself at the end.
+class StandInDot {
+public:
+    explicit StandInDot(const std::string& body) {
+        static int counter = 0;
+        const std::string stem = "kantenwerk-dot-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        path = (std::filesystem::temp_directory_path() / stem).string();
+        pidFile = path + ".pid";
+        std::ofstream(path) << "#!/bin/sh\necho $$ > '" << pidFile << "'\n" << body << '\n';
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    ~StandInDot() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(pidFile, ignored);
+    }
+    StandInDot(const StandInDot&) = delete;
+    StandInDot& operator=(const StandInDot&) = delete;
+
+    // The process that ran, 0 if none did.
+    pid_t started() const {
+        pid_t pid = 0;
+        std::ifstream(pidFile) >> pid;
+        return pid;
+    }
+    std::string path;
+
+private:
+    std::string pidFile;
+};
+
+TEST_CASE("dot as a child process: a drawing far larger than a pipe; killed at the limit; a failure is no drawing") {
     std::string error;
     bool missing = true;
-    // Far more SVG than a pipe holds, so both directions must keep moving.
-    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
-    REQUIRE(svg);
-    CHECK_FALSE(missing);
-    CHECK(svg->size() > (1 << 17));
-    CHECK(svg->rfind("<svg", 0) == 0);
-    CHECK(svg->find("id=\"v399\"") != std::string::npos);
-    CHECK(svg->find("id=\"e398\"") != std::string::npos);
+    SECTION("the real dot, on a path of 400 vertices") {
+        EdgeWeightedGraph G(400);
+        for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
+        std::ostringstream dot;
+        DotResult ids;
+        ids.ids = true;
+        writeDot(dot, G, {}, ids);
+        // Far more SVG than a pipe holds, so both directions must keep moving.
+        const std::optional<std::string> svg = layoutWithDot("dot", 60, dot.str(), error, missing);
+        REQUIRE(svg);
+        CHECK_FALSE(missing);
+        CHECK(svg->size() > (1 << 17));
+        CHECK(svg->rfind("<svg", 0) == 0);
+        CHECK(svg->find("id=\"v399\"") != std::string::npos);
+        CHECK(svg->find("id=\"e398\"") != std::string::npos);
 
-    CHECK_FALSE(layoutWithDot("graph { 0 -- }", error, missing));
-    CHECK_FALSE(missing);
+        CHECK_FALSE(layoutWithDot("dot", 60, "graph { 0 -- }", error, missing));
+        CHECK_FALSE(missing);
+        CHECK(error == "dot ist gescheitert");
+    }
+    SECTION("a dot that outlasts the limit is killed") {
+        const StandInDot slow("exec sleep 30");
+        const auto begin = std::chrono::steady_clock::now();
+        CHECK_FALSE(layoutWithDot(slow.path, 1, "graph { 0 }", error, missing));
+        const auto took = std::chrono::steady_clock::now() - begin;
+        CHECK_FALSE(missing);
+        CHECK(error == slow.path + " brauchte länger als 1 Sekunden");
+        CHECK(took < std::chrono::seconds(10));
+        const pid_t pid = slow.started();
+        REQUIRE(pid > 0);
+        errno = 0;
+        CHECK(kill(pid, 0) == -1);
+        CHECK(errno == ESRCH);
+    }
+    SECTION("a dot that fails after some SVG gives no drawing") {
+        const StandInDot failing("cat >/dev/null; echo '<svg></svg>'; exit 1");
+        CHECK_FALSE(layoutWithDot(failing.path, 60, "graph { 0 }", error, missing));
+        CHECK(failing.started() > 0);
+        CHECK_FALSE(missing);
+        CHECK(error == failing.path + " ist gescheitert");
+    }
+    SECTION("no such program") {
+        CHECK_FALSE(layoutWithDot("kantenwerk-no-such-dot", 60, "graph { 0 }", error, missing));
+        CHECK(missing);
+    }
+}
 
+TEST_CASE("The page: nothing from the file unescaped") {
+    EdgeWeightedGraph G(400);
+    for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
     Trace trace = traceKruskal(G);
     trace.title = "<script>alert('x')</script>";
     trace.steps[0].text = "</script><b>";
     std::ostringstream page;
-    writeTracePage(page, trace, "<svg></svg>", "a<b>&\"c\".txt");
+    writeTracePage(page, trace, pageGraph(G), "<svg></svg>", "a<b>&\"c\".txt");
     const std::string html = page.str();
     CHECK(html.find(
               "<title>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; – a&lt;b&gt;&amp;&quot;c&quot;.txt</title>") !=

@@ -21,6 +21,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -124,6 +125,33 @@ def expected_dijkstra(steps, edges):
     return states
 
 
+EDGE_TEXT = r"(\d+)(-|->)(\d+) \[([^\]]+)\]"
+
+
+def expected_focus(line, edges):
+    """(vertices, edges) the step's line puts in focus. A line that starts
+    with an edge, or says which edge reached its vertex, focuses that edge;
+    a line that starts with a vertex (not an edge) focuses that vertex.
+    Vertices is None where the line leaves it open: then the focused vertex
+    is one it names."""
+    body = line.split(": ", 1)[1]
+    m = re.match(EDGE_TEXT, body) or re.match(r"\d+ besucht über " + EDGE_TEXT, body)
+    edge = set()
+    if m:
+        a, arrow, b, w = m.groups()
+        edge = {name_of(edges, int(a), int(b), w, arrow == "->")}
+    m = re.match(r"(\d+) ", body)
+    vertex = {int(m.group(1))} if m else set()
+    return (vertex or None), edge
+
+
+def queued_of(container, edges):
+    """The edges a queue line of the spanning trees lists, None when it is cut."""
+    if not container.startswith("Warteschlange:") or "weitere" in container:
+        return None
+    return {name_of(edges, int(a), int(b), w, False) for a, _, b, w in re.findall(EDGE_TEXT, container)}
+
+
 def make_driver():
     chromium = os.environ.get("KANTENWERK_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
     driver_path = os.environ.get("KANTENWERK_CHROMEDRIVER") or shutil.which("chromedriver") or "/usr/bin/chromedriver"
@@ -163,7 +191,8 @@ def shown(driver):
                 container: document.getElementById('behaelter').textContent,
                 number: document.getElementById('nummer').textContent,
                 result: document.getElementById('ergebnis').textContent,
-                marked: ids('g.node.markiert'), tree: ids('g.edge.baum'),
+                marked: ids('g.node.markiert'), tree: ids('g.edge.baum'), queued: ids('g.edge.wartend'),
+                focus_vertices: ids('g.node.aktuell'), focus_edges: ids('g.edge.aktuell'),
                 hash: location.hash};""")
 
 
@@ -194,6 +223,32 @@ def play(driver, name, algorithm, expected_states):
         check(set(s["marked"]) == marked, f"{name} step {k}: marked {sorted(s['marked'])}, trace {sorted(marked)}")
         check(set(s["tree"]) == tree, f"{name} step {k}: bold {sorted(s['tree'])}, trace {sorted(tree)}")
         check(s["hash"] == f"#schritt-{k}", f"{name} step {k}: address {s['hash']}")
+        focus_vertices, focus_edges = expected_focus(line, edges)
+        named = {int(n) for n in re.findall(r"\d+", line.split(": ", 1)[1])}
+        check(set(s["focus_edges"]) == focus_edges,
+              f"{name} step {k}: current edge {s['focus_edges']}, trace {sorted(focus_edges)}")
+        if focus_vertices is None:
+            check(len(s["focus_vertices"]) <= 1 and set(s["focus_vertices"]) <= named,
+                  f"{name} step {k}: current vertex {s['focus_vertices']}, the line names {sorted(named)}")
+        else:
+            check(set(s["focus_vertices"]) == focus_vertices,
+                  f"{name} step {k}: current vertex {s['focus_vertices']}, trace {sorted(focus_vertices)}")
+        queued = queued_of(container, edges) if name in ("prim", "kruskal") else None
+        if queued is not None:
+            check(set(s["queued"]) == queued, f"{name} step {k}: dashed {sorted(s['queued'])}, trace {sorted(queued)}")
+
+        # The browser's own shortcuts stay the browser's.
+        if k == 2:
+            # Keeps Alt+Left from taking the browser back a page, should the page let it through.
+            driver.execute_script("""window.keepPage = e => { if (e.altKey || e.ctrlKey || e.metaKey) e.preventDefault(); };
+                                     document.addEventListener('keydown', window.keepPage);""")
+            for modifier in (Keys.ALT, Keys.CONTROL, Keys.META):
+                for arrow in (Keys.ARROW_RIGHT, Keys.ARROW_LEFT):
+                    ActionChains(driver).key_down(modifier).send_keys(arrow).key_up(modifier).perform()
+                    after = shown(driver)
+                    check(after["hash"] == f"#schritt-{k}" and after["text"] == line,
+                          f"{name}: a modified arrow moved from step {k} to {after['hash']}")
+            driver.execute_script("document.removeEventListener('keydown', window.keepPage);")
 
     body = driver.find_element(By.TAG_NAME, "body")
     body.send_keys(Keys.END)
@@ -204,6 +259,10 @@ def play(driver, name, algorithm, expected_states):
     body.send_keys(Keys.ARROW_LEFT)
     s = shown(driver)
     check(s["text"] == steps[-1][0], f"{name} left from the end: {s['text']!r}")
+    body.send_keys(Keys.HOME)
+    s = shown(driver)
+    check(s["hash"] == "#schritt-0" and s["marked"] == [] and s["tree"] == [] and s["focus_vertices"] == [],
+          f"{name} Home: {s['hash']}, marked {s['marked']}, bold {s['tree']}")
 
     # A step named in the address opens the page there.
     k = min(5, len(steps))

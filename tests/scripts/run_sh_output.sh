@@ -41,6 +41,33 @@ same "--dot" /dev/null --dot "$source_dir/data/graph1.txt" prim 0
 same "wrong call" /dev/null --bogus
 same "menu" "$work/quit" --skip-self-check
 
+# Only paths are taken from the caller's folder: the graph file, or the
+# folder; a vertex and an algorithm go as typed, even where files bear their
+# names.
+caller=$work/caller
+mkdir -p "$caller/ordner"
+cp "$source_dir/data/graph1.txt" "$caller/g.txt"
+cp "$source_dir/data"/graph*.txt "$caller/ordner/"
+: >"$caller/prim"
+: >"$caller/0"
+# Where, then the arguments; run.sh and the program are both called from there.
+from_caller() {
+  local where=$1 input=$2
+  shift 2
+  local status=0 expected_status=0
+  (cd "$where" && "$program" "$@" <"$input" >"$work/expected" 2>&1) || expected_status=$?
+  (cd "$where" && BUILD_DIR=$build_dir "$source_dir/run.sh" "$@" <"$input" >"$work/actual" 2>"$work/stderr") || status=$?
+  if ! cmp -s "$work/expected" "$work/actual" || [[ $status -ne $expected_status || $status -ne 0 ]]; then
+    echo "run.sh $* from $where: status $status (the program's $expected_status), output (--- program, +++ run.sh):"
+    diff -u "$work/expected" "$work/actual" | head -n 20 || true
+    failed=1
+  fi
+}
+from_caller "$caller" /dev/null --trace g.txt prim 0
+from_caller "$caller" /dev/null --dot g.txt dfs 0
+from_caller "$caller" "$work/quit" --skip-self-check ordner
+from_caller "$caller/ordner" "$work/quit" --skip-self-check .
+
 # The README's example: relative to the caller's folder, into Graphviz.
 (cd "$source_dir" && BUILD_DIR=$build_dir ./run.sh --dot data/graph1.txt prim 0 2>/dev/null) | dot -Tsvg >"$work/prim.svg" ||
   { echo "the --dot picture through run.sh does not draw"; failed=1; }
