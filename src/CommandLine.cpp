@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -30,7 +33,8 @@ void printHelp() {
     std::cout << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
                  "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
                  "        kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
-                 "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T > seite.html\n"
+                 "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
+                 "                   -o seite.html\n"
                  "\n"
                  "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot,\n"
                  "--trace und --html läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und\n"
@@ -51,10 +55,12 @@ void printHelp() {
                  "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
                  "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 300\n"
                  "                     Knoten und 500 Kanten)\n"
+                 "  -o, --output SEITE die Seite von --html in die Datei SEITE schreiben (sonst auf\n"
+                 "                     die Standardausgabe, aber nie aufs Terminal)\n"
                  "  -h, -?, --help     diese Hilfe zeigen\n"
                  "\n"
                  "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
-                 "          kantenwerk --html graph1.txt dijkstra 0 6 > dijkstra.html\n";
+                 "          kantenwerk --html graph1.txt dijkstra 0 6 -o dijkstra.html\n";
 }
 
 // A wrong call: one line on standard error, and the status for it.
@@ -228,9 +234,26 @@ int traceCommand(const std::vector<std::string>& args) {
 
 // kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
 // of the run over Graphviz's drawing of the graph.
-int htmlCommand(const std::vector<std::string>& args) {
+int htmlCommand(std::vector<std::string> args) {
+    std::optional<std::string> output;
+    for (auto arg = args.begin(); arg != args.end();) {
+        if (*arg != "-o" && *arg != "--output") {
+            ++arg;
+            continue;
+        }
+        if (output) return usageError(*arg + " nur einmal");
+        if (arg + 1 == args.end()) return usageError(*arg + " braucht einen Dateinamen");
+        output = *(arg + 1);
+        arg = args.erase(arg, arg + 2);
+    }
     AlgorithmCall call;
     if (const int status = parseAlgorithmCall("--html", args, true, call)) return status;
+    // A page of source text is no use on a screen.
+    if (!output && isatty(STDOUT_FILENO) == 1) {
+        std::cerr << "kantenwerk: --html schreibt eine HTML-Seite, nicht aufs Terminal: -o seite.html oder "
+                     "> seite.html anhängen\n";
+        return 2;
+    }
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
@@ -251,7 +274,10 @@ int htmlCommand(const std::vector<std::string>& args) {
     }
     std::string error;
     bool missing = false;
-    const std::optional<std::string> svg = layoutWithDot("dot", 60, dot.str(), error, missing);
+    const std::optional<std::string> svg = layoutWithDot("dot", 60, dot.str(), error, missing, [&G] {
+        std::cerr << "kantenwerk: dot zeichnet noch den Graphen (" << G.getV() << " Knoten, " << G.getE()
+                  << " Kanten) ...\n";
+    });
     if (!svg) {
         if (missing) {
             std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";
@@ -260,7 +286,21 @@ int htmlCommand(const std::vector<std::string>& args) {
         }
         return 1;
     }
-    writeTracePage(std::cout, trace, trace.directed ? pageGraph(loaded->digraph) : pageGraph(G), *svg, call.file);
+    const PageGraph drawn = trace.directed ? pageGraph(loaded->digraph) : pageGraph(G);
+    if (!output) {
+        writeTracePage(std::cout, trace, drawn, *svg, call.file);
+        return 0;
+    }
+    // The whole page first, so that a failure leaves no half-written file.
+    std::ostringstream page;
+    writeTracePage(page, trace, drawn, *svg, call.file);
+    std::ofstream file(*output, std::ios::binary | std::ios::trunc);
+    file << page.str();
+    file.close();
+    if (!file) {
+        std::cerr << "kantenwerk: " << printable(*output) << ": lässt sich nicht schreiben\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "TracePage.css.h"
 #include "TracePage.js.h"
 
@@ -193,7 +195,7 @@ gefüllt: markiert · orange: aktueller Knoten und aktuelle Kante</p>
 bool isTooLargeForPage(int vertexCount, int edgeCount) { return vertexCount > 300 || edgeCount > 500; }
 
 std::optional<std::string> layoutWithDot(const std::string& program, int seconds, const std::string& dotText,
-                                         std::string& error, bool& missing) {
+                                         std::string& error, bool& missing, const std::function<void()>& slow) {
     missing = false;
     const IgnoredBrokenPipe ignored;
     Pipe in;
@@ -225,18 +227,24 @@ std::optional<std::string> layoutWithDot(const std::string& program, int seconds
     fcntl(in.ends[1], F_SETFL, O_NONBLOCK);
     std::string svg;
     std::size_t written = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(seconds);
+    auto notice = slow ? started + std::chrono::seconds(2) : deadline;  // when to call slow; deadline once called
     bool timedOut = false;
     while (out.ends[0] >= 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
             timedOut = true;
             break;
         }
+        if (now >= notice) {
+            slow();
+            notice = deadline;
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(deadline, notice) - now);
         pollfd fds[2] = {{out.ends[0], POLLIN, 0}, {in.ends[1], POLLOUT, 0}};
         const nfds_t count = in.ends[1] >= 0 ? 2 : 1;
-        if (poll(fds, count, static_cast<int>(left.count())) < 0) {
+        if (poll(fds, count, static_cast<int>(wait.count()) + 1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -293,9 +301,55 @@ PageGraph pageGraph(const EdgeWeightedDigraph& G) {
     return graph;
 }
 
+std::string shownFileName(const std::string& file) {
+    const std::string name = !file.empty() && file[0] == '/' ? file.substr(file.find_last_of('/') + 1) : file;
+    const std::string text = printable(name);
+    // The length of the UTF-8 sequence that starts at `at`, or 0 when none
+    // does: no overlong forms, no surrogates, nothing past U+10FFFF.
+    const auto sequence = [&text](std::size_t at) -> std::size_t {
+        const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
+        const unsigned lead = byte(at);
+        if (lead < 0x80) return 1;
+        std::size_t length = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return 0;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned next = byte(at + k);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
+        }
+        return length;
+    };
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = sequence(at);
+        if (length == 0) {
+            shown += "\uFFFD";
+            ++at;
+        } else {
+            shown.append(text, at, length);
+            at += length;
+        }
+    }
+    return shown;
+}
+
 void writeTracePage(std::ostream& out, const Trace& trace, const PageGraph& graph, const std::string& svg,
-                    const std::string& file) {
+                    const std::string& givenFile) {
     const std::string title = htmlEscaped(trace.title);
+    const std::string file = shownFileName(givenFile);
     out << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         << title << " – " << htmlEscaped(file) << "</title>\n"

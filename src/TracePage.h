@@ -3,6 +3,7 @@
 // file or address loaded from anywhere, so it opens offline from disk.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,9 +21,11 @@ bool isTooLargeForPage(int vertexCount, int edgeCount);
 // Graphviz's SVG of the DOT text, from `program -Tsvg` run as a child
 // process (found on PATH, fixed arguments, no shell) and killed after
 // `seconds`, or nothing after one line on `error`. With `missing` set when
-// there is no such program to run. The command line runs "dot".
+// there is no such program to run. The command line runs "dot". When the
+// program is still at work after two seconds, `slow` is called once, so
+// that the caller can say what is going on.
 std::optional<std::string> layoutWithDot(const std::string& program, int seconds, const std::string& dotText,
-                                         std::string& error, bool& missing);
+                                         std::string& error, bool& missing, const std::function<void()>& slow = {});
 
 // The graph a trace ran on, as far as the page needs it: its vertex count
 // and the ends of each edge by its name (Trace.h).
@@ -34,6 +37,13 @@ PageGraph pageGraph(const EdgeWeightedGraph& G);
 PageGraph pageGraph(const EdgeWeightedDigraph& G);
 
 // The page: `svg` is dot's drawing of `graph` with the ids of
-// DotResult::ids; `file` names the graph file in the heading.
+// DotResult::ids; `file` names the graph file in the heading and the
+// title (see shownFileName).
 void writeTracePage(std::ostream& out, const Trace& trace, const PageGraph& graph, const std::string& svg,
                     const std::string& file);
+
+// A graph file's name as the page shows it: as given, or only its last
+// part when it is absolute (run.sh makes every path so); control bytes in
+// caret notation as the console writes them, and bytes that are no UTF-8
+// replaced by U+FFFD, since the page is declared UTF-8.
+std::string shownFileName(const std::string& file);

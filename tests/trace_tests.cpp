@@ -499,3 +499,29 @@ TEST_CASE("The page: nothing from the file unescaped") {
     CHECK(html.find("<script>alert") == std::string::npos);
     CHECK(html.find("a<b>") == std::string::npos);
 }
+
+TEST_CASE("The page names the graph file as given, its last part when absolute, in printable UTF-8") {
+    struct Row {
+        const char* given;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"graph1.txt", "graph1.txt"},
+        {"kurs/woche 3/graph.txt", "kurs/woche 3/graph.txt"},
+        {"/home/lehrer/kurs/graph.txt", "graph.txt"},
+        {"/graph.txt", "graph.txt"},
+        {"grüße.txt", "grüße.txt"},
+        {"a\x1b[31mb\x7f.txt", "a^[[31mb^?.txt"},
+        {"tab\there", "tab^Ihere"},
+        {"latin1 \xfc.txt", "latin1 \xef\xbf\xbd.txt"},              // a lone lead byte
+        {"cut \xc3", "cut \xef\xbf\xbd"},                            // a sequence cut short
+        {"overlong \xc0\xaf", "overlong \xef\xbf\xbd\xef\xbf\xbd"},  // never valid
+        {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"emoji \xf0\x9f\x99\x82", "emoji \xf0\x9f\x99\x82"},
+        {"too high \xf4\x90\x80\x80", "too high \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+    };
+    for (const Row& row : rows) {
+        INFO(row.given);
+        CHECK(shownFileName(row.given) == row.shown);
+    }
+}
