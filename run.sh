@@ -10,8 +10,9 @@
 set -euo pipefail
 
 # Only paths are taken from the caller's folder: the file after --dot,
-# --trace or --html, or else the folder, a lone argument that is no option.
-# A vertex or an algorithm's name goes as typed, whatever files bear its name.
+# --trace or --html and the page after -o or --output, or else the folder, a
+# lone argument that is no option. A vertex or an algorithm's name goes as
+# typed, whatever files bear its name.
 args=("$@")
 absolute() {
   [[ -n ${args[$1]} ]] && args[$1]=$(realpath -m -- "${args[$1]}")
@@ -23,6 +24,9 @@ for k in "${!args[@]}"; do
     --dot | --trace | --html)
       file_option=1
       ((k + 1 < ${#args[@]})) && absolute $((k + 1))
+      for ((j = k + 2; j + 1 < ${#args[@]}; ++j)); do
+        [[ ${args[j]} == -o || ${args[j]} == --output ]] && absolute $((j + 1))
+      done
       break
       ;;
   esac

@@ -68,6 +68,15 @@ from_caller "$caller" /dev/null --dot g.txt dfs 0
 from_caller "$caller" "$work/quit" --skip-self-check ordner
 from_caller "$caller/ordner" "$work/quit" --skip-self-check .
 
+# The page of -o lands in the caller's folder, not in data/.
+(cd "$caller" && BUILD_DIR=$build_dir "$source_dir/run.sh" --html g.txt prim 0 -o seite.html 2>/dev/null)
+(cd "$caller" && "$program" --html g.txt prim 0 >"$work/expected.html")
+if ! cmp -s "$work/expected.html" "$caller/seite.html" || [[ -e $source_dir/data/seite.html ]]; then
+  echo "run.sh --html ... -o seite.html did not write the page into the caller's folder"
+  rm -f "$source_dir/data/seite.html"
+  failed=1
+fi
+
 # The README's example: relative to the caller's folder, into Graphviz.
 (cd "$source_dir" && BUILD_DIR=$build_dir ./run.sh --dot data/graph1.txt prim 0 2>/dev/null) | dot -Tsvg >"$work/prim.svg" ||
   { echo "the --dot picture through run.sh does not draw"; failed=1; }
