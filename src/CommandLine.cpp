@@ -63,22 +63,22 @@ void printHelp() {
                  "          kantenwerk --html graph1.txt dijkstra 0 6 -o dijkstra.html\n";
 }
 
-// A wrong call: one line on standard error, and the status for it.
-int usageError(const std::string& message) {
-    std::cerr << "kantenwerk: " << message << " (Hilfe: kantenwerk --help)\n";
+// A wrong call: one line on `errors`, and the status for it.
+int usageError(std::ostream& errors, const std::string& message) {
+    errors << "kantenwerk: " << message << " (Hilfe: kantenwerk --help)\n";
     return 2;
 }
 
 // Reads `option`'s arguments, DATEI [ALGORITHM VERTICES...], into `call`;
 // `algorithmRequired` makes a missing algorithm a wrong call.
 // Returns 0, or the status of a wrong call after saying what is wrong.
-int parseAlgorithmCall(const std::string& option, const std::vector<std::string>& args, bool algorithmRequired,
-                       AlgorithmCall& call) {
-    if (args.empty()) return usageError(option + " braucht eine Graphdatei");
+int parseAlgorithmCall(std::ostream& errors, const std::string& option, const std::vector<std::string>& args,
+                       bool algorithmRequired, AlgorithmCall& call) {
+    if (args.empty()) return usageError(errors, option + " braucht eine Graphdatei");
     call.file = args[0];
     call.algorithm = args.size() > 1 ? args[1] : "";
     if (algorithmRequired && call.algorithm.empty()) {
-        return usageError(option + " braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
+        return usageError(errors, option + " braucht ein Verfahren (dfs, bfs, prim, kruskal oder dijkstra)");
     }
     std::size_t vertexCount = 0;
     if (call.algorithm == "dfs" || call.algorithm == "bfs" || call.algorithm == "prim") {
@@ -86,18 +86,20 @@ int parseAlgorithmCall(const std::string& option, const std::vector<std::string>
     } else if (call.algorithm == "dijkstra") {
         vertexCount = 2;
     } else if (!call.algorithm.empty() && call.algorithm != "kruskal") {
-        return usageError("unbekanntes Verfahren '" + printable(call.algorithm) +
-                          "' (dfs, bfs, prim, kruskal oder dijkstra)");
+        return usageError(errors, "unbekanntes Verfahren '" + printable(call.algorithm) +
+                                      "' (dfs, bfs, prim, kruskal oder dijkstra)");
     }
     const std::size_t given = args.size() > 2 ? args.size() - 2 : 0;
     if (given < vertexCount) {
-        return usageError(call.algorithm +
-                          (vertexCount == 1 ? " braucht einen Startknoten" : " braucht Start- und Zielknoten"));
+        return usageError(errors, call.algorithm + (vertexCount == 1 ? " braucht einen Startknoten"
+                                                                     : " braucht Start- und Zielknoten"));
     }
-    if (given > vertexCount) return usageError("zu viele Argumente: '" + printable(args[2 + vertexCount]) + "'");
+    if (given > vertexCount) {
+        return usageError(errors, "zu viele Argumente: '" + printable(args[2 + vertexCount]) + "'");
+    }
     for (std::size_t k = 2; k < args.size(); ++k) {
         const std::optional<int> v = wholeNumberAsInt(args[k]);
-        if (!v) return usageError("'" + printable(args[k]) + "' ist keine ganze Zahl");
+        if (!v) return usageError(errors, "'" + printable(args[k]) + "' ist keine ganze Zahl");
         call.vertices.push_back(*v);
     }
     return 0;
@@ -151,9 +153,7 @@ struct TreeEdges : Graphsearch::NoVisitEvents {
 
 // kantenwerk --dot FILE [ALGORITHM VERTICES...]: the picture of a graph file,
 // with the result the menu would compute on it.
-int dotCommand(const std::vector<std::string>& args) {
-    AlgorithmCall call;
-    if (const int status = parseAlgorithmCall("--dot", args, false, call)) return status;
+int dotCommand(const AlgorithmCall& call) {
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
@@ -223,9 +223,7 @@ Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded) {
 
 // kantenwerk --trace FILE ALGORITHM VERTICES...: every step of the run, then
 // the menu's result.
-int traceCommand(const std::vector<std::string>& args) {
-    AlgorithmCall call;
-    if (const int status = parseAlgorithmCall("--trace", args, true, call)) return status;
+int traceCommand(const AlgorithmCall& call) {
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
     writeTraceText(std::cout, traceOf(call, *loaded));
@@ -234,20 +232,7 @@ int traceCommand(const std::vector<std::string>& args) {
 
 // kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
 // of the run over Graphviz's drawing of the graph.
-int htmlCommand(std::vector<std::string> args) {
-    std::optional<std::string> output;
-    for (auto arg = args.begin(); arg != args.end();) {
-        if (*arg != "-o" && *arg != "--output") {
-            ++arg;
-            continue;
-        }
-        if (output) return usageError(*arg + " nur einmal");
-        if (arg + 1 == args.end()) return usageError(*arg + " braucht einen Dateinamen");
-        output = *(arg + 1);
-        arg = args.erase(arg, arg + 2);
-    }
-    AlgorithmCall call;
-    if (const int status = parseAlgorithmCall("--html", args, true, call)) return status;
+int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& output) {
     // A page of source text is no use on a screen.
     if (!output && isatty(STDOUT_FILENO) == 1) {
         std::cerr << "kantenwerk: --html schreibt eine HTML-Seite, nicht aufs Terminal: -o seite.html oder "
@@ -320,36 +305,66 @@ int enterFolder(const std::string& folder) {
     return 0;
 }
 
+// Takes `-o PAGE` / `--output PAGE` out of --html's arguments.
+int takeOutput(std::ostream& errors, std::vector<std::string>& args, std::optional<std::string>& output) {
+    for (auto arg = args.begin(); arg != args.end();) {
+        if (*arg != "-o" && *arg != "--output") {
+            ++arg;
+            continue;
+        }
+        if (output) return usageError(errors, *arg + " nur einmal");
+        if (arg + 1 == args.end()) return usageError(errors, *arg + " braucht einen Dateinamen");
+        output = *(arg + 1);
+        arg = args.erase(arg, arg + 2);
+    }
+    return 0;
+}
+
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& args) {
-    bool skipSelfCheck = false;
-    std::optional<std::string> folder;
+int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call, std::ostream& errors) {
+    using Mode = CommandLineCall::Mode;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "-?" || arg == "--help") {
-            printHelp();
+            call.mode = Mode::help;
             return 0;
         }
         if (arg == "--skip-self-check") {
-            skipSelfCheck = true;
+            call.skipSelfCheck = true;
         } else if (arg == "--dot" || arg == "--html" || arg == "--trace") {
-            if (folder) return usageError(arg + " und ORDNER zusammen gehen nicht");
-            const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            if (arg == "--dot") return dotCommand(rest);
-            return arg == "--html" ? htmlCommand(rest) : traceCommand(rest);
+            if (call.folder) return usageError(errors, arg + " und ORDNER zusammen gehen nicht");
+            std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            call.mode = arg == "--dot" ? Mode::dot : arg == "--html" ? Mode::html : Mode::trace;
+            if (call.mode == Mode::html) {
+                if (const int status = takeOutput(errors, rest, call.output)) return status;
+            }
+            return parseAlgorithmCall(errors, arg, rest, call.mode != Mode::dot, call.algorithm);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unbekannte Option '" + printable(arg) + "'");
-        } else if (folder) {
-            return usageError("zu viele Argumente: '" + printable(arg) + "'");
+            return usageError(errors, "unbekannte Option '" + printable(arg) + "'");
+        } else if (call.folder) {
+            return usageError(errors, "zu viele Argumente: '" + printable(arg) + "'");
         } else {
-            folder = arg;
+            call.folder = arg;
         }
     }
-    if (folder) {
-        if (const int status = enterFolder(*folder)) return status;
+    return 0;
+}
+
+int runCommandLine(const std::vector<std::string>& args) {
+    CommandLineCall call;
+    if (const int status = parseCommandLine(args, call, std::cerr)) return status;
+    switch (call.mode) {
+        case CommandLineCall::Mode::help: printHelp(); return 0;
+        case CommandLineCall::Mode::dot: return dotCommand(call.algorithm);
+        case CommandLineCall::Mode::trace: return traceCommand(call.algorithm);
+        case CommandLineCall::Mode::html: return htmlCommand(call.algorithm, call.output);
+        case CommandLineCall::Mode::menu: break;
     }
-    if (!skipSelfCheck) runSelfCheck();  // the menu follows whatever its report says
+    if (call.folder) {
+        if (const int status = enterFolder(*call.folder)) return status;
+    }
+    if (!call.skipSelfCheck) runSelfCheck();  // the menu follows whatever its report says
     runMenu();
     return 0;
 }

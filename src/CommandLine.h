@@ -11,6 +11,8 @@
 // wrong call.
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,19 @@ struct AlgorithmCall {
     std::vector<int> vertices;  // start (and target), as many as it needs
 };
 
-// Runs what the arguments (without the program's name) ask for and returns
-// the exit status.
+// What a command line asks for, once read.
+struct CommandLineCall {
+    enum class Mode { menu, help, dot, trace, html };
+    Mode mode = Mode::menu;
+    bool skipSelfCheck = false;         // the menu without the self-check first
+    std::optional<std::string> folder;  // the menu's working folder
+    AlgorithmCall algorithm;            // --dot, --trace, --html
+    std::optional<std::string> output;  // --html's -o
+};
+
+// Reads the arguments (without the program's name) into `call` and touches
+// nothing else. Returns 0, or 2 for a wrong call after one line on `errors`.
+int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call, std::ostream& errors);
+
+// Runs what the arguments ask for and returns the exit status.
 int runCommandLine(const std::vector<std::string>& args);
