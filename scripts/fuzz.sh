@@ -2,15 +2,17 @@
 # Fuzzes for FUZZ_SECONDS each (default 60), from the committed seed corpora:
 # the graph file reader and every algorithm (graph_file_fuzzer), then the
 # console's menu loop on generated graph files and typed bytes
-# (console_fuzzer). A finding fails, and its input is printed.
+# (console_fuzzer), then the command line's reading and the traces and pages
+# of every algorithm on generated graph files (trace_fuzzer). A finding
+# fails, and its input is printed.
 #
-#   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer]   (default: both)
+#   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer|trace_fuzzer]   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer)
+[[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer trace_fuzzer)
 bash scripts/setup.sh clang libclang-rt-14-dev
 CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc)"
@@ -20,6 +22,7 @@ for target in "${targets[@]}"; do
   case $target in
     graph_file_fuzzer) seeds=tests/fuzz/corpus ;;
     console_fuzzer) seeds=tests/fuzz/console_corpus ;;
+    trace_fuzzer) seeds=tests/fuzz/trace_corpus ;;
     *) echo "unknown fuzz target $target" >&2; exit 2 ;;
   esac
   # Absolute paths: the console fuzzer runs in a folder of its own.

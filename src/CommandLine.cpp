@@ -368,7 +368,3 @@ int runCommandLine(const std::vector<std::string>& args) {
     runMenu();
     return 0;
 }
-
-// The entry point lives with the command line, so that the console is one
-// unit that the program, the tests and the fuzzers link alike.
-int main(int argc, char* argv[]) { return runCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }
