@@ -52,39 +52,32 @@ bool noControlBytes(const std::string& text) {
     return true;
 }
 
-// Written apart from the page's own check, by the table of well-formed
-// sequences: lead byte, then the range of the second byte.
+// Written apart from the page's own check, from the table of well-formed
+// sequences: the lead byte's range, the length, the second byte's range.
 bool validUtf8(const std::string& text) {
+    struct Form {
+        unsigned leadLow, leadHigh;
+        std::size_t length;
+        unsigned secondLow, secondHigh;
+    };
+    static const Form forms[] = {
+        {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+        {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+        {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+    };
+    const auto at = [&text](std::size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0x100u; };
     for (std::size_t k = 0; k < text.size();) {
-        const auto at = [&](std::size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0u; };
-        const unsigned b = at(k);
-        std::size_t length = 1;
-        unsigned low = 0x80, high = 0xBF;
-        if (b < 0x80) {
-            ++k;
-            continue;
+        const Form* form = nullptr;
+        for (const Form& f : forms) {
+            if (at(k) >= f.leadLow && at(k) <= f.leadHigh) form = &f;
         }
-        if (b >= 0xC2 && b <= 0xDF)
-            length = 2;
-        else if (b == 0xE0)
-            length = 3, low = 0xA0;
-        else if (b == 0xED)
-            length = 3, high = 0x9F;
-        else if (b >= 0xE1 && b <= 0xEF)
-            length = 3;
-        else if (b == 0xF0)
-            length = 4, low = 0x90;
-        else if (b == 0xF4)
-            length = 4, high = 0x8F;
-        else if (b >= 0xF1 && b <= 0xF3)
-            length = 4;
-        else
-            return false;
-        if (at(k + 1) < low || at(k + 1) > high) return false;
-        for (std::size_t j = 2; j < length; ++j) {
-            if (at(k + j) < 0x80 || at(k + j) > 0xBF) return false;
+        if (!form) return false;
+        for (std::size_t j = 1; j < form->length; ++j) {
+            const unsigned low = j == 1 ? form->secondLow : 0x80;
+            const unsigned high = j == 1 ? form->secondHigh : 0xBF;
+            if (at(k + j) < low || at(k + j) > high) return false;
         }
-        k += length;
+        k += form->length;
     }
     return true;
 }
