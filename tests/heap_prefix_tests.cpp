@@ -1,0 +1,77 @@
+#include <catch2/catch.hpp>
+#include <cstddef>
+#include <random>
+#include <vector>
+
+#include "EdgeWeightedGraph.h"
+#include "HeapPrefix.h"
+#include "TieOrderQueue.h"
+
+namespace {
+
+// The queue's array, which std::priority_queue keeps to itself.
+struct ExposedQueue : EdgePriorityQueue {
+    using EdgePriorityQueue::c;
+};
+
+struct Keyed {
+    double key;
+    int value;
+};
+
+}  // namespace
+
+TEST_CASE("The first entries of a heap in pop order equal a popped copy's, ties included", "[slow]") {
+    std::mt19937 random(7);
+    const std::vector<double> weights{0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 3.0};
+    HeapPrefix<Edge> edgePrefix;
+    HeapPrefix<Keyed> keyedPrefix;
+    for (int run = 0; run < 400; ++run) {
+        ExposedQueue edges;
+        TieOrderQueue keyed;
+        int next = 0;
+        const int operations = std::uniform_int_distribution<int>(0, 300)(random);
+        for (int op = 0; op < operations; ++op) {
+            const double w = weights[random() % weights.size()];
+            const unsigned what = random() % 10;
+            if (what < 6 || edges.empty()) {
+                edges.push(Edge(next, next + 1, w));
+                keyed.push(next, w);
+                ++next;
+            } else if (what < 8) {
+                edges.pop();
+                keyed.pop();
+            } else {
+                keyed.change(keyed.layoutValues()[random() % keyed.size()], w);
+            }
+            for (const std::size_t k : {std::size_t{1}, std::size_t{12}, edges.size() + 1}) {
+                std::vector<Edge> fromPrefix;
+                edgePrefix.firstOut(
+                    edges.c.size(), [&](std::size_t i) { return edges.c[i]; },
+                    [](const Edge& a, const Edge& b) { return a > b; }, k, fromPrefix);
+                EdgePriorityQueue copy = edges;
+                for (std::size_t j = 0; j < fromPrefix.size(); ++j, copy.pop()) {
+                    INFO("run " << run << ", operation " << op << ", entry " << j);
+                    REQUIRE(fromPrefix[j].either() == copy.top().either());
+                    REQUIRE(fromPrefix[j].weight() == copy.top().weight());
+                }
+                REQUIRE(fromPrefix.size() == std::min(k, edges.size()));
+
+                std::vector<Keyed> keyedOut;
+                keyedPrefix.firstOut(
+                    keyed.size(),
+                    [&](std::size_t i) {
+                        return Keyed{keyed.layoutKeys()[i], keyed.layoutValues()[i]};
+                    },
+                    [](const Keyed& a, const Keyed& b) { return a.key > b.key; }, k, keyedOut);
+                TieOrderQueue keyedCopy = keyed;
+                for (std::size_t j = 0; j < keyedOut.size(); ++j, keyedCopy.pop()) {
+                    INFO("run " << run << ", operation " << op << ", keyed entry " << j);
+                    REQUIRE(keyedOut[j].value == keyedCopy.topValue());
+                    REQUIRE(keyedOut[j].key == keyedCopy.layoutKeys()[0]);
+                }
+                REQUIRE(keyedOut.size() == std::min(k, keyed.size()));
+            }
+        }
+    }
+}
