@@ -11,6 +11,10 @@
 # the median of its runs, for reading the file and building the graph, and
 # for the algorithm alone. "Bound" is the goal for a command: 3 x the peer's time plus
 # 10 ns per byte the command prints; for the load, half the peer's read.
+# Each algorithm's command is followed by its --trace row: the trace's time
+# (its run minus the load session) against the menu command's ("ratio" is
+# trace / command, "BGL ms" holds the command's), with the goal of 3 x the
+# command plus 10 ns per byte the trace prints.
 # Sessions skip the self-check; the last rows time the start to the menu with
 # the self-check and the family's graph as graph1.txt. --small runs tiny
 # graphs once, to show that the benchmark still works, not how fast anything
@@ -57,6 +61,7 @@ if [[ $small -eq 1 ]]; then
   )
 else
   families=(
+    'random 10^4/10^5|random 10000 100000 1|0|0 9999'
     'random 10^5/10^6|random 100000 1000000 1|0|0 99999'
     'ties 10^4/10^5 (weights 1-9)|ties 10000 100000 2|0|0 9999'
     'path 10^6|path 1000000|0|0 999999'
@@ -135,6 +140,20 @@ for family in "${families[@]}"; do
     ratio=$(awk -v o="$ours" -v p="$theirs" 'BEGIN { if (p > 0) printf "%.2f", o / p; else printf "-" }')
     echo "| $name | $label | $(ms "$ours") | $(ms "$theirs") | $ratio | $out B | $(ms "$bound") | $met |" \
       "$(peak_mb "$(session "1 1 $input 10")") |"
+    [[ -n $peer_args ]] || continue
+
+    # The same algorithm's --trace, against the menu's command: the goal is
+    # 3 x the command plus 10 ns per byte the trace prints. The trace reads
+    # the file as the load session does, so that session is taken off.
+    trace="cd '$dir' && '$program' --trace graph1.txt $peer_args"
+    t_trace=$(median "$trace >/dev/null")
+    ours_trace=$(awk -v a="$t_trace" -v b="$t_load" 'BEGIN { v = a - b; print (v < 0 ? 0 : v) }')
+    trace_out=$(bytes "$trace")
+    bound=$(awk -v c="$ours" -v n="$trace_out" 'BEGIN { print 3 * c + n * 1e-8 }')
+    met=$(awk -v o="$ours_trace" -v b="$bound" 'BEGIN { print (o <= b ? "yes" : "no") }')
+    ratio=$(awk -v o="$ours_trace" -v c="$ours" 'BEGIN { if (c > 0) printf "%.2f", o / c; else printf "-" }')
+    echo "| $name | --trace $peer_args | $(ms "$ours_trace") | (menu) $(ms "$ours") | $ratio | $trace_out B |" \
+      "$(ms "$bound") | $met | $(peak_mb "$trace >/dev/null") |"
   done
 
   # The start with the self-check, which reads graph1.txt 22 times.
