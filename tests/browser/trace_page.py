@@ -14,15 +14,123 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import WebDriverException
+    from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError as error:
+    sys.exit(f"trace_page.py: no Selenium for {sys.executable} (Debian package python3-selenium): {error}")
+
+
+class Chromium(webdriver.Remote):
+    """The browser under a chromedriver this script started, which ends with it."""
+
+    def __init__(self, driver, url, options):
+        self.driver_process = driver
+        super().__init__(ChromiumRemoteConnection(url, "goog", "chrome", ignore_proxy=True), options=options)
+
+    def execute_cdp_cmd(self, cmd, cmd_args):
+        return self.execute("executeCdpCommand", {"cmd": cmd, "params": cmd_args})["value"]
+
+    def quit(self):
+        try:
+            super().quit()
+        finally:
+            self.driver_process.kill()
+            self.driver_process.wait()
+
+
+def last_line(path):
+    with open(path, errors="replace") as f:
+        lines = [line.strip() for line in f if line.strip()]
+    return lines[-1] if lines else "no output"
+
+
+def start_failure(what, reason):
+    """One line on why the browser cannot be had; the test fails with it."""
+    hints = []
+    try:
+        socket.getaddrinfo("localhost", None)
+    except OSError:
+        hints.append("localhost does not resolve (no /etc/hosts?)")
+    userns = subprocess.run(["unshare", "--user", "true"], capture_output=True).returncode == 0
+    helper = "/usr/lib/chromium/chrome-sandbox"
+    setuid = os.path.exists(helper) and os.stat(helper).st_mode & 0o4000
+    if os.geteuid() != 0 and not userns and not setuid:
+        hints.append("no usable sandbox for a non-root user without user namespaces (Debian package chromium-sandbox)")
+    sys.exit(f"trace_page.py: {what}: {reason}" + "".join(f"; {h}" for h in hints))
+
+
+def make_driver():
+    """Headless Chromium driven through chromedriver on 127.0.0.1, which needs
+    no name lookup of localhost; its options are those a container needs."""
+    chromium = os.environ.get("KANTENWERK_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
+    driver_path = os.environ.get("KANTENWERK_CHROMEDRIVER") or shutil.which("chromedriver") or "/usr/bin/chromedriver"
+    if not chromium:
+        sys.exit("trace_page.py: no chromium found (Debian package chromium, or KANTENWERK_CHROMIUM)")
+    if not os.access(driver_path, os.X_OK):
+        sys.exit(f"trace_page.py: no chromedriver at {driver_path} (Debian package chromium-driver, "
+                 "or KANTENWERK_CHROMEDRIVER)")
+    try:
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+    except OSError as error:
+        sys.exit(f"trace_page.py: the loopback address 127.0.0.1 is not usable ({error}); chromedriver needs it")
+
+    profile = tempfile.mkdtemp(prefix="kantenwerk-chromium-")
+    log = os.path.join(profile, "chromedriver.log")
+    with open(log, "w") as out:
+        # The browser's own messages go to the log too: its reason to quit is there.
+        driver = subprocess.Popen([driver_path, f"--port={port}", "--enable-chrome-logs"], stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT)
+    url = f"http://127.0.0.1:{port}"
+    direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    deadline = time.monotonic() + 30
+    while True:
+        if driver.poll() is not None:
+            start_failure(f"chromedriver {driver_path} did not start (status {driver.returncode})", last_line(log))
+        try:
+            with direct.open(url + "/status", timeout=2) as answer:
+                if answer.status == 200:
+                    break
+        except OSError:
+            pass
+        if time.monotonic() > deadline:
+            driver.kill()
+            start_failure(f"chromedriver {driver_path} did not answer on {url} within 30 s", last_line(log))
+        time.sleep(0.1)
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = chromium
+    for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
+                 "--disable-dev-shm-usage",
+                 "--window-size=1400,1000"]:
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    try:
+        return Chromium(driver, url, options), profile
+    except WebDriverException as error:
+        driver.kill()
+        driver.wait()
+        reason = (error.msg or str(error)).strip().splitlines()
+        with open(log, errors="replace") as f:
+            fatal = [line.strip() for line in f if "FATAL" in line]
+        start_failure(f"Chromium {chromium} did not start",
+                      fatal[0] if fatal else reason[0] if reason else type(error).__name__)
+
 
 program, data_dir, out_dir = sys.argv[1:4]
 failures = []
@@ -122,25 +230,6 @@ def expected_dijkstra(steps, edges):
             into[int(m.group(2))] = name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), True)
         states.append((set(marked), set(into.values())))
     return states
-
-
-def make_driver():
-    chromium = os.environ.get("KANTENWERK_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
-    driver_path = os.environ.get("KANTENWERK_CHROMEDRIVER") or shutil.which("chromedriver") or "/usr/bin/chromedriver"
-    if not chromium or not os.path.exists(driver_path):
-        sys.exit("chromium and chromedriver are needed (Debian packages chromium, chromium-driver)")
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    profile = tempfile.mkdtemp(prefix="kantenwerk-chromium-")
-    for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
-                 "--disable-dev-shm-usage",
-                 "--window-size=1400,1000"]:
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    return webdriver.Chrome(service=Service(driver_path), options=options), profile
 
 
 def requests(driver, page_url):
