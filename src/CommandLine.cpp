@@ -49,8 +49,8 @@ void printHelp() {
                  "                     jeder Schritt eine Zeile, danach Warteschlange oder Stapel,\n"
                  "                     am Ende das Ergebnis, wie das Menü es ausgibt\n"
                  "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
-                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 300\n"
-                 "                     Knoten und 500 Kanten)\n"
+                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 500\n"
+                 "                     Knoten und 1000 Kanten)\n"
                  "  -h, -?, --help     diese Hilfe zeigen\n"
                  "\n"
                  "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
@@ -275,7 +275,7 @@ int htmlCommand(const std::vector<std::string>& args) {
     }
     std::string error;
     bool missing = false;
-    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
+    const std::optional<std::string> svg = layoutWithDot(dot.str(), G.getV(), G.getE(), error, missing);
     if (!svg) {
         if (missing) {
             std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";

@@ -20,6 +20,16 @@ namespace {
 // How long dot may take before the page is given up.
 constexpr int dotSeconds = 60;
 
+// Measured with Graphviz 2.43 (README): dot's layered drawing, which the
+// README's pictures show, takes up to 1.3 s within 100 vertices and 150
+// edges, then grows steeply (3 to 7 s at 100 and 250, 32 s at 300 and
+// 500). Beyond, neato with overlapping vertices pushed apart takes at most
+// 2.4 s within the page's limit, so nothing accepted comes near dotSeconds.
+constexpr int layeredVertices = 100;
+constexpr int layeredEdges = 150;
+constexpr int pageVertices = 500;
+constexpr int pageEdges = 1000;
+
 std::string htmlEscaped(const std::string& text) {
     std::string result;
     for (const char c : text) {
@@ -304,9 +314,12 @@ constexpr const char* pageScript = R"page("use strict";
 
 }  // namespace
 
-bool isTooLargeForPage(int vertexCount, int edgeCount) { return vertexCount > 300 || edgeCount > 500; }
+bool isTooLargeForPage(int vertexCount, int edgeCount) {
+    return vertexCount > pageVertices || edgeCount > pageEdges;
+}
 
-std::optional<std::string> layoutWithDot(const std::string& dotText, std::string& error, bool& missing) {
+std::optional<std::string> layoutWithDot(const std::string& dotText, int vertexCount, int edgeCount,
+                                         std::string& error, bool& missing) {
     missing = false;
     const IgnoredBrokenPipe ignored;
     Pipe in;
@@ -321,7 +334,11 @@ std::optional<std::string> layoutWithDot(const std::string& dotText, std::string
     posix_spawn_file_actions_adddup2(&actions, out.ends[1], 1);
     char program[] = "dot";
     char format[] = "-Tsvg";
-    char* argv[] = {program, format, nullptr};
+    char neato[] = "-Kneato";
+    char apart[] = "-Goverlap=scale";
+    char* layered[] = {program, format, nullptr};
+    char* spring[] = {program, neato, apart, format, nullptr};
+    char** argv = vertexCount <= layeredVertices && edgeCount <= layeredEdges ? layered : spring;
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

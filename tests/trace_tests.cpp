@@ -329,26 +329,47 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
     }
 }
 
-TEST_CASE("The page: dot's drawing with the ids the script uses, and nothing from the file unescaped") {
-    EdgeWeightedGraph G(400);
-    for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
-    std::ostringstream dot;
-    DotResult ids;
-    ids.ids = true;
-    writeDot(dot, G, {}, ids);
+// Whether every vertex and edge of G is a group of the drawing under its id,
+// as the page's script selects them.
+bool drawsEveryId(const std::string& svg, const EdgeWeightedGraph& G) {
+    for (int v = 0; v < G.getV(); ++v) {
+        if (svg.find("<g id=\"v" + std::to_string(v) + "\" class=\"node\"") == std::string::npos) return false;
+    }
+    for (int k = 0; k < G.getE(); ++k) {
+        if (svg.find("<g id=\"e" + std::to_string(k) + "\" class=\"edge\"") == std::string::npos) return false;
+    }
+    return true;
+}
+
+TEST_CASE("The page: Graphviz's drawing with the ids the script uses, and nothing from the file unescaped") {
     std::string error;
     bool missing = true;
-    // Far more SVG than a pipe holds, so both directions must keep moving.
-    const std::optional<std::string> svg = layoutWithDot(dot.str(), error, missing);
-    REQUIRE(svg);
-    CHECK_FALSE(missing);
-    CHECK(svg->size() > (1 << 17));
-    CHECK(svg->rfind("<svg", 0) == 0);
-    CHECK(svg->find("id=\"v399\"") != std::string::npos);
-    CHECK(svg->find("id=\"e398\"") != std::string::npos);
+    // A path drawn in layers, and one long enough for the other layout; the
+    // long one is far more SVG than a pipe holds, so both directions must
+    // keep moving.
+    for (const int V : {40, 400}) {
+        INFO(V << " vertices");
+        EdgeWeightedGraph G(V);
+        for (int v = 1; v < V; ++v) G.add(Edge(v - 1, v, 0.5 * v));
+        std::ostringstream dot;
+        DotResult ids;
+        ids.ids = true;
+        writeDot(dot, G, {}, ids);
+        const std::optional<std::string> svg = layoutWithDot(dot.str(), G.getV(), G.getE(), error, missing);
+        REQUIRE(svg);
+        CHECK_FALSE(missing);
+        CHECK(svg->rfind("<svg", 0) == 0);
+        CHECK(drawsEveryId(*svg, G));
+        if (V == 400) CHECK(svg->size() > (1 << 17));
+    }
 
-    CHECK_FALSE(layoutWithDot("graph { 0 -- }", error, missing));
-    CHECK_FALSE(missing);
+    for (const int V : {2, 400}) {
+        CHECK_FALSE(layoutWithDot("graph { 0 -- }", V, 1, error, missing));
+        CHECK_FALSE(missing);
+    }
+
+    EdgeWeightedGraph G(400);
+    for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
 
     Trace trace = traceKruskal(G);
     trace.title = "<script>alert('x')</script>";
