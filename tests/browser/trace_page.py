@@ -62,7 +62,10 @@ def start_failure(what, reason):
         socket.getaddrinfo("localhost", None)
     except OSError:
         hints.append("localhost does not resolve (no /etc/hosts?)")
-    userns = subprocess.run(["unshare", "--user", "true"], capture_output=True).returncode == 0
+    try:
+        userns = subprocess.run(["unshare", "--user", "true"], capture_output=True).returncode == 0
+    except OSError:
+        userns = False
     helper = "/usr/lib/chromium/chrome-sandbox"
     setuid = os.path.exists(helper) and os.stat(helper).st_mode & 0o4000
     if os.geteuid() != 0 and not userns and not setuid:
