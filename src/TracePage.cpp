@@ -314,12 +314,10 @@ constexpr const char* pageScript = R"page("use strict";
 
 }  // namespace
 
-bool isTooLargeForPage(int vertexCount, int edgeCount) {
-    return vertexCount > pageVertices || edgeCount > pageEdges;
-}
+bool isTooLargeForPage(int vertexCount, int edgeCount) { return vertexCount > pageVertices || edgeCount > pageEdges; }
 
-std::optional<std::string> layoutWithDot(const std::string& dotText, int vertexCount, int edgeCount,
-                                         std::string& error, bool& missing) {
+std::optional<std::string> layoutWithDot(const std::string& dotText, int vertexCount, int edgeCount, std::string& error,
+                                         bool& missing) {
     missing = false;
     const IgnoredBrokenPipe ignored;
     Pipe in;

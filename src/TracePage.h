@@ -18,8 +18,8 @@ bool isTooLargeForPage(int vertexCount, int edgeCount);
 // `missing` set when there is no dot to run. The counts are the graph's:
 // dot draws small graphs in layers, larger ones with neato's layout
 // (`dot -Kneato`), which is far faster there.
-std::optional<std::string> layoutWithDot(const std::string& dotText, int vertexCount, int edgeCount,
-                                         std::string& error, bool& missing);
+std::optional<std::string> layoutWithDot(const std::string& dotText, int vertexCount, int edgeCount, std::string& error,
+                                         bool& missing);
 
 // The page: `svg` is dot's drawing of the graph with the ids of
 // DotResult::ids; `file` names the graph file in the heading.
