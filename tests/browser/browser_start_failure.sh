@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # When the page's browser test cannot have its browser, it fails with one
 # line that says why, not with Selenium's stack: a chromedriver that quits
-# at once (a stand-in), none at the given path, and a Chromium (a stand-in,
-# under the real chromedriver) that quits saying it has no sandbox.
+# at once (a stand-in, after the real Chromium started), none at the given
+# path, and a Chromium (a stand-in) that quits saying it has no sandbox.
 #
 #   browser_start_failure.sh PROGRAM DATA_DIR
 set -euo pipefail
@@ -44,6 +44,6 @@ expect "driver quits" "chromedriver $work/chromedriver did not start (status 1):
   KANTENWERK_CHROMEDRIVER="$work/chromedriver"
 expect "no driver" "no chromedriver at $work/none (Debian package chromium-driver" \
   KANTENWERK_CHROMEDRIVER="$work/none"
-expect "browser quits" "Chromium $work/chromium did not start: [1:1:FATAL:zygote_host_impl_linux.cc(127)] No usable sandbox!" \
+expect "browser quits" "Chromium $work/chromium did not start (status 1): [1:1:FATAL:zygote_host_impl_linux.cc(127)] No usable sandbox!" \
   KANTENWERK_CHROMIUM="$work/chromium"
 exit $failed
