@@ -43,7 +43,7 @@ build=$(realpath -m "${BUILD_DIR:-build}")
 
 exec 3>&1 1>&2
 echo "kantenwerk: checking the packages the build needs ..."
-bash scripts/setup.sh
+bash scripts/setup.sh run
 echo "kantenwerk: building (the first build takes about a minute) ..."
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target kantenwerk -j "$(nproc)"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build=${BUILD_DIR:-build}
-bash scripts/setup.sh
+bash scripts/setup.sh test
 cmake -S . -B "$build" "$@"
 cmake --build "$build" -j "$(nproc)"
 cd "$build"

@@ -36,7 +36,7 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
-bash scripts/setup.sh libboost-graph-dev hyperfine time
+bash scripts/setup.sh run libboost-graph-dev hyperfine time
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "Building (Release) ..." >&2

@@ -13,7 +13,15 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer trace_fuzzer)
-bash scripts/setup.sh clang libclang-rt-14-dev
+bash scripts/setup.sh run clang libclang-rt-14-dev llvm-14
+# A finding's stack names functions and lines only through llvm-symbolizer,
+# which Debian's llvm-14 has under a versioned name.
+symbolizer=$(command -v llvm-symbolizer llvm-symbolizer-14 /usr/lib/llvm-14/bin/llvm-symbolizer | head -n 1 || true)
+if [[ -n $symbolizer ]]; then
+  export ASAN_SYMBOLIZER_PATH=$symbolizer
+else
+  echo "fuzz.sh: no llvm-symbolizer (Debian package llvm-14): a finding's stack shows addresses only" >&2
+fi
 CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc)"
 

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 program=${1:-}
 if [[ -z $program ]]; then
-  bash scripts/setup.sh graphviz chromium
+  bash scripts/setup.sh run chromium
   cmake -S . -B build >/dev/null
   cmake --build build --target kantenwerk -j "$(nproc)" >/dev/null
   program=build/kantenwerk

@@ -1,39 +1,58 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, and does nothing when all is there.
-# Pass extra Debian package names for optional tools (the fuzzing build
-# needs clang and libclang-rt-14-dev, the benchmark libboost-graph-dev and
-# hyperfine, for instance).
+# Installs the Debian packages of one set, and does nothing when all is there:
+#
+#   setup.sh run  [PACKAGE...]   building and running (the --html page needs dot)
+#   setup.sh test [PACKAGE...]   that, and what the tests run: valgrind and
+#                                headless Chromium driven by Selenium
+#
+# Extra package names are for optional tools (the fuzzing build needs clang
+# and libclang-rt-14-dev, the benchmark libboost-graph-dev and hyperfine, for
+# instance). Without root and without sudo it prints the line to run as root.
 set -euo pipefail
+
+usage="usage: scripts/setup.sh run|test [PACKAGE...]"
+[[ $# -gt 0 ]] || { echo "$usage" >&2; exit 2; }
+set_name=$1
+shift
+
+wanted=(cmake g++ make catch2 graphviz)
+case $set_name in
+  run) ;;
+  test)
+    wanted+=(valgrind chromium chromium-driver python3-selenium)
+    # Chromium sandboxes itself in user namespaces; where a user may not make
+    # them (many containers), a non-root user needs the setuid helper. Root
+    # runs the browser without a sandbox.
+    if [[ $(id -u) -ne 0 ]] && ! unshare --user true 2>/dev/null; then
+      wanted+=(chromium-sandbox)
+    fi
+    ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
+wanted+=("$@")
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v g++ >/dev/null || missing+=(g++)
-command -v make >/dev/null || missing+=(make)
-command -v valgrind >/dev/null || missing+=(valgrind)
-command -v dot >/dev/null || missing+=(graphviz)
-[[ -f /usr/include/catch2/catch.hpp ]] || missing+=(catch2)
-# The --html page's test: headless Chromium driven by Selenium for the system's python3.
-command -v chromium >/dev/null || missing+=(chromium)
-[[ -x /usr/bin/chromedriver ]] || missing+=(chromium-driver)
-/usr/bin/python3 -c 'import selenium' 2>/dev/null || missing+=(python3-selenium)
-for package in "$@"; do
+for package in "${wanted[@]}"; do
   installed "$package" || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+# Each apt-get is told not to ask: sudo does not pass the caller's
+# environment on, and a root shell may not have it set.
+update=(env DEBIAN_FRONTEND=noninteractive apt-get update)
+install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}")
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
   if ! command -v sudo >/dev/null; then
     echo "kantenwerk needs these Debian packages: ${missing[*]}" >&2
     echo "Install them as root, then run this again:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    echo "  ${update[*]} && ${install[*]}" >&2
     exit 1
   fi
   sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-# Through env, since sudo does not pass the caller's environment on.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+"${sudo[@]}" "${update[@]}"
+"${sudo[@]}" "${install[@]}"

@@ -53,8 +53,8 @@ void printHelp() {
                  "                     jeder Schritt eine Zeile, danach Warteschlange oder Stapel,\n"
                  "                     am Ende das Ergebnis, wie das Menü es ausgibt\n"
                  "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
-                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 300\n"
-                 "                     Knoten und 500 Kanten)\n"
+                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 500\n"
+                 "                     Knoten und 1000 Kanten)\n"
                  "  -o, --output SEITE die Seite von --html in die Datei SEITE schreiben (sonst auf\n"
                  "                     die Standardausgabe, aber nie aufs Terminal)\n"
                  "  -h, -?, --help     diese Hilfe zeigen\n"
@@ -259,10 +259,11 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
     }
     std::string error;
     bool missing = false;
-    const std::optional<std::string> svg = layoutWithDot("dot", 60, dot.str(), error, missing, [&G] {
-        std::cerr << "kantenwerk: dot zeichnet noch den Graphen (" << G.getV() << " Knoten, " << G.getE()
-                  << " Kanten) ...\n";
-    });
+    const std::optional<std::string> svg =
+        layoutWithDot("dot", layoutArguments(G.getV(), G.getE()), 60, dot.str(), error, missing, [&G] {
+            std::cerr << "kantenwerk: dot zeichnet noch den Graphen (" << G.getV() << " Knoten, " << G.getE()
+                      << " Kanten) ...\n";
+        });
     if (!svg) {
         if (missing) {
             std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";

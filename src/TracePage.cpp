@@ -22,6 +22,16 @@ extern char** environ;
 
 namespace {
 
+// Measured with Graphviz 2.43 (README): dot's layered drawing, which the
+// README's pictures show, takes up to 1.3 s within 100 vertices and 150
+// edges, then grows steeply (3 to 7 s at 100 and 250, 32 s at 300 and
+// 500). Beyond, neato with overlapping vertices pushed apart takes at most
+// 2.4 s within the page's limit, far from the command line's time limit.
+constexpr int layeredVertices = 100;
+constexpr int layeredEdges = 150;
+constexpr int pageVertices = 500;
+constexpr int pageEdges = 1000;
+
 std::string htmlEscaped(const std::string& text) {
     std::string result;
     for (const char c : text) {
@@ -192,10 +202,16 @@ gefüllt: markiert · orange: aktueller Knoten und aktuelle Kante</p>
 
 }  // namespace
 
-bool isTooLargeForPage(int vertexCount, int edgeCount) { return vertexCount > 300 || edgeCount > 500; }
+bool isTooLargeForPage(int vertexCount, int edgeCount) { return vertexCount > pageVertices || edgeCount > pageEdges; }
 
-std::optional<std::string> layoutWithDot(const std::string& program, int seconds, const std::string& dotText,
-                                         std::string& error, bool& missing, const std::function<void()>& slow) {
+std::vector<std::string> layoutArguments(int vertexCount, int edgeCount) {
+    if (vertexCount <= layeredVertices && edgeCount <= layeredEdges) return {"-Tsvg"};
+    return {"-Kneato", "-Goverlap=scale", "-Tsvg"};
+}
+
+std::optional<std::string> layoutWithDot(const std::string& program, const std::vector<std::string>& arguments,
+                                         int seconds, const std::string& dotText, std::string& error, bool& missing,
+                                         const std::function<void()>& slow) {
     missing = false;
     const IgnoredBrokenPipe ignored;
     Pipe in;
@@ -208,11 +224,13 @@ std::optional<std::string> layoutWithDot(const std::string& program, int seconds
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.ends[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out.ends[1], 1);
-    std::string name = program;
-    char format[] = "-Tsvg";
-    char* argv[] = {name.data(), format, nullptr};
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, name.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     in.close(0);
     out.close(1);

@@ -402,6 +402,18 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
     }
 }
 
+// Whether every vertex and edge of G is a group of the drawing under its id,
+// as the page's script selects them.
+bool drawsEveryId(const std::string& svg, const EdgeWeightedGraph& G) {
+    for (int v = 0; v < G.getV(); ++v) {
+        if (svg.find("<g id=\"v" + std::to_string(v) + "\" class=\"node\"") == std::string::npos) return false;
+    }
+    for (int k = 0; k < G.getE(); ++k) {
+        if (svg.find("<g id=\"e" + std::to_string(k) + "\" class=\"edge\"") == std::string::npos) return false;
+    }
+    return true;
+}
+
 // A stand-in for dot: a shell script that removes itself at the end.
 class StandInDot {
 public:
@@ -436,30 +448,34 @@ private:
 TEST_CASE("dot as a child process: a drawing far larger than a pipe; killed at the limit; a failure is no drawing") {
     std::string error;
     bool missing = true;
-    SECTION("the real dot, on a path of 400 vertices") {
-        EdgeWeightedGraph G(400);
-        for (int v = 1; v < 400; ++v) G.add(Edge(v - 1, v, 0.5 * v));
-        std::ostringstream dot;
-        DotResult ids;
-        ids.ids = true;
-        writeDot(dot, G, {}, ids);
-        // Far more SVG than a pipe holds, so both directions must keep moving.
-        const std::optional<std::string> svg = layoutWithDot("dot", 60, dot.str(), error, missing);
-        REQUIRE(svg);
-        CHECK_FALSE(missing);
-        CHECK(svg->size() > (1 << 17));
-        CHECK(svg->rfind("<svg", 0) == 0);
-        CHECK(svg->find("id=\"v399\"") != std::string::npos);
-        CHECK(svg->find("id=\"e398\"") != std::string::npos);
+    SECTION("the real dot, in layers and with neato's layout") {
+        // The long path is far more SVG than a pipe holds, so both
+        // directions must keep moving.
+        for (const int V : {40, 400}) {
+            INFO(V << " vertices");
+            EdgeWeightedGraph G(V);
+            for (int v = 1; v < V; ++v) G.add(Edge(v - 1, v, 0.5 * v));
+            std::ostringstream dot;
+            DotResult ids;
+            ids.ids = true;
+            writeDot(dot, G, {}, ids);
+            const std::optional<std::string> svg =
+                layoutWithDot("dot", layoutArguments(G.getV(), G.getE()), 60, dot.str(), error, missing);
+            REQUIRE(svg);
+            CHECK_FALSE(missing);
+            CHECK(svg->rfind("<svg", 0) == 0);
+            CHECK(drawsEveryId(*svg, G));
+            if (V == 400) CHECK(svg->size() > (1 << 17));
 
-        CHECK_FALSE(layoutWithDot("dot", 60, "graph { 0 -- }", error, missing));
-        CHECK_FALSE(missing);
-        CHECK(error == "dot ist gescheitert");
+            CHECK_FALSE(layoutWithDot("dot", layoutArguments(V, 1), 60, "graph { 0 -- }", error, missing));
+            CHECK_FALSE(missing);
+            CHECK(error == "dot ist gescheitert");
+        }
     }
     SECTION("a dot that outlasts the limit is killed") {
         const StandInDot slow("exec sleep 30");
         const auto begin = std::chrono::steady_clock::now();
-        CHECK_FALSE(layoutWithDot(slow.path, 1, "graph { 0 }", error, missing));
+        CHECK_FALSE(layoutWithDot(slow.path, {"-Tsvg"}, 1, "graph { 0 }", error, missing));
         const auto took = std::chrono::steady_clock::now() - begin;
         CHECK_FALSE(missing);
         CHECK(error == slow.path + " brauchte länger als 1 Sekunden");
@@ -472,13 +488,13 @@ TEST_CASE("dot as a child process: a drawing far larger than a pipe; killed at t
     }
     SECTION("a dot that fails after some SVG gives no drawing") {
         const StandInDot failing("cat >/dev/null; echo '<svg></svg>'; exit 1");
-        CHECK_FALSE(layoutWithDot(failing.path, 60, "graph { 0 }", error, missing));
+        CHECK_FALSE(layoutWithDot(failing.path, {"-Tsvg"}, 60, "graph { 0 }", error, missing));
         CHECK(failing.started() > 0);
         CHECK_FALSE(missing);
         CHECK(error == failing.path + " ist gescheitert");
     }
     SECTION("no such program") {
-        CHECK_FALSE(layoutWithDot("kantenwerk-no-such-dot", 60, "graph { 0 }", error, missing));
+        CHECK_FALSE(layoutWithDot("kantenwerk-no-such-dot", {"-Tsvg"}, 60, "graph { 0 }", error, missing));
         CHECK(missing);
     }
 }

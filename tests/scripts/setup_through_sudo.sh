@@ -29,7 +29,7 @@ exit 1
 STUB
 chmod +x "$work/bin"/*
 
-LOG=$work/log PATH="$work/bin:$PATH" bash "$source_dir/scripts/setup.sh" kantenwerk-test-package >/dev/null
+LOG=$work/log PATH="$work/bin:$PATH" bash "$source_dir/scripts/setup.sh" run kantenwerk-test-package >/dev/null
 # Other packages may be missing on this machine too; the package asked for
 # must be among those installed, and every call must be told not to ask.
 if ! grep -q -x 'DEBIAN_FRONTEND=noninteractive apt-get update' "$work/log" ||
