@@ -71,9 +71,11 @@ public:
 
 private:
     ConsoleText& spill() {
-        if (text.size() >= 1 << 16) flush();
+        if (text.size() >= 1 << 16) handOver();
         return *this;
     }
+    // Out of the callers' loops, which then keep their values in registers.
+    [[gnu::noinline]] void handOver() { flush(); }
 
     std::string text;
     std::ostream& out;
