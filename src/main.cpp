@@ -98,7 +98,9 @@ void resetArrays(const EdgeWeightedGraph& G, std::vector<bool>& marked, std::vec
     edgeTo.assign(G.getV(), -1);
 }
 
-bool allMarked(const std::vector<bool>& marked) {
+// Out of line, where std::find's word-wise search over the bits is
+// compiled best (measured with callgrind).
+[[gnu::noinline]] bool allMarked(const std::vector<bool>& marked) {
     return std::find(marked.begin(), marked.end(), false) == marked.end();
 }
 
@@ -268,7 +270,7 @@ void searchReport(std::ostream& stream, int s, bool depthFirst, const std::vecto
         }
         if (depthFirst) out << '\n';
     }
-    writeSearchArrays(stream, marked, edgeTo, std::find(marked.begin(), marked.end(), false) == marked.end());
+    writeSearchArrays(stream, marked, edgeTo, Graphsearch::allMarked(marked));
 }
 
 // Prints tree edges grouped by their first end, one line per first end in
