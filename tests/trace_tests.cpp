@@ -243,7 +243,10 @@ struct DistanceCheck : DijkstraRecorder {
         for (Utils::PriorityQueue<int> rest = pq; !rest.empty(); rest.pop()) {
             const int v = rest.top().value;
             REQUIRE(distances()[v] == rest.top().compareValue);
-            REQUIRE(!state.dist[v].empty());
+            // The table shows every queued vertex with its key, exactly.
+            REQUIRE(state.cells[v][0] == exactNumber(rest.top().compareValue));
+            REQUIRE(state.cells[v][2] == "in der Warteschlange");
+            REQUIRE(state.waiting[v]);
         }
     }
     void vertexTaken(int v, double dist) {
@@ -322,21 +325,32 @@ TEST_CASE("Traced Bellman-Ford rounds past the bound: every edge told, queued fo
           "Warteschlange: 0 (0)\n"
           "Schritt 2: Schranke erreicht: 0 erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit Bellman-Ford "
           "von vorn\n"
+          "Warteschlange: keine mehr; es folgen die Runden von Bellman-Ford\n"
           "Schritt 3: Bellman-Ford-Runde 1: 0\n"
           "Schritt 4: 0 bearbeitet, d[0] = 0\n"
-          "Schritt 5: 0->1 [4]: d[1] ∞ -> 4, 1 kommt in die nächste Runde\n"
-          "Schritt 6: 0->2 [1]: d[2] ∞ -> 1, 2 kommt in die nächste Runde\n"
-          "Schritt 7: 0->3 [1]: d[3] ∞ -> 1, 3 kommt in die nächste Runde\n"
+          "Schritt 5: 0->1 [4]: d[0] + 4 = 0 + 4 = 4 < d[1] = ∞: d[1] = 4, 1 kommt in die nächste Runde\n"
+          "Schritt 6: 0->2 [1]: d[0] + 1 = 0 + 1 = 1 < d[2] = ∞: d[2] = 1, 2 kommt in die nächste Runde\n"
+          "Schritt 7: 0->3 [1]: d[0] + 1 = 0 + 1 = 1 < d[3] = ∞: d[3] = 1, 3 kommt in die nächste Runde\n"
           "Schritt 8: Bellman-Ford-Runde 2: 1 2 3\n"
           "Schritt 9: 1 bearbeitet, d[1] = 4\n"
-          "Schritt 10: 1->2 [3]: keine Verbesserung, d[2] = 1 bleibt\n"
+          "Schritt 10: 1->2 [3]: d[1] + 3 = 4 + 3 = 7 ≥ d[2] = 1: keine Verbesserung\n"
           "Schritt 11: 2 bearbeitet, d[2] = 1\n"
-          "Schritt 12: 2->1 [-2]: d[1] 4 -> -1, 1 kommt in die nächste Runde\n"
+          "Schritt 12: 2->1 [-2]: d[2] + (-2) = 1 + (-2) = -1 < d[1] = 4: d[1] = -1, 1 kommt in die nächste Runde\n"
           "Schritt 13: 3 bearbeitet, d[3] = 1\n"
-          "Schritt 14: 3->1 [-3]: d[1] -1 -> -2, 1 ist für die nächste Runde vorgemerkt\n"
+          "Schritt 14: 3->1 [-3]: d[3] + (-3) = 1 + (-3) = -2 < d[1] = -1: d[1] = -2, 1 ist für die nächste Runde "
+          "vorgemerkt\n"
           "Schritt 15: Bellman-Ford-Runde 3: 1\n"
           "Schritt 16: 1 bearbeitet, d[1] = -2\n"
-          "Schritt 17: 1->2 [3]: keine Verbesserung, d[2] = 1 bleibt\n");
+          "Schritt 17: 1->2 [3]: d[1] + 3 = -2 + 3 = 1 ≥ d[2] = 1: keine Verbesserung\n");
+    // Each round shows its own state: no vertex is left in a queue that
+    // is gone, and the last round's vertex is the one processed in it.
+    const TraceState end = replay(trace, trace.steps.size(), 4, 6);
+    CHECK(end.note == "Bellman-Ford, Runde 3");
+    CHECK(end.cells == std::vector<std::vector<std::string>>{{"0", "", "bearbeitet in Runde 1"},
+                                                             {"-2", "3->1 [-3]", "bearbeitet in Runde 3"},
+                                                             {"1", "0->2 [1]", "bearbeitet in Runde 2"},
+                                                             {"1", "0->3 [1]", "bearbeitet in Runde 2"}});
+    CHECK(end.waiting == std::vector<bool>(4, false));
     CHECK(recorder.distances() == std::vector<double>{0, -2, 1, 1});
 }
 
@@ -378,9 +392,8 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
          0,
          0,
          "Schritt 1: d[0] = 0, 0 eingereiht\nWarteschlange: 0 (0)\n"
-         "Schritt 2: 0 herausgenommen, d[0] = 0\nWarteschlange: leer\n"
-         "Schritt 3: 0->1 [2.5]: d[1] ∞ -> 2.5, 1 eingereiht\nWarteschlange: 1 (2.5)\n"
-         "Schritt 4: 1 herausgenommen, d[1] = 2.5\nWarteschlange: leer\nPfad: 0\nKosten: 0\n"},
+         "Schritt 2: 0 herausgenommen, d[0] = 0: das Ziel, hier endet die Suche\nWarteschlange: leer\n"
+         "Pfad: 0\nKosten: 0\n"},
         {"a negative loop is a negative cycle", {{0, 1, 1}, {1, 1, -1}}, 0, 1, nullptr},
     };
     for (const Row& row : rows) {
@@ -393,7 +406,9 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
         if (row.text) {
             CHECK(text.str() == row.text);
         } else {
-            CHECK(text.str().find("Negativer Zyklus gefunden\nPfad: Negativer Zyklus gefunden\n") != std::string::npos);
+            CHECK(text.str().find("Negativer Zyklus gefunden: 1 -> 1, Gewicht -1\nPfad: Negativer Zyklus gefunden\n") !=
+                  std::string::npos);
+            CHECK(trace.cycleEdges == std::vector<int>{1});
         }
         const DijkstraSP menu(G, row.s);
         CHECK(trace.result == reportOf([&](std::ostream& out) {
