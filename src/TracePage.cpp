@@ -221,24 +221,38 @@ struct Pipe {
 static_assert(pageStyle.find("</style") == std::string_view::npos, "TracePage.css must not hold </style");
 static_assert(pageScript.find("</script") == std::string_view::npos, "TracePage.js must not hold </script");
 
-constexpr const char* pageControls = R"page(<div class="tafel">
+constexpr const char* pageControls = R"page(<div class="leiste">
 <nav aria-label="Schritte">
 <button type="button" id="anfang" aria-label="Zum Anfang (Pos1)" aria-keyshortcuts="Home">|◀ Anfang</button>
 <button type="button" id="zurueck" aria-label="Einen Schritt zurück (Pfeil links)" aria-keyshortcuts="ArrowLeft">◀ Zurück</button>
-<button type="button" id="spielen" aria-label="Abspielen" aria-pressed="false">▶ Abspielen</button>
+<button type="button" id="spielen" aria-label="Abspielen (Leertaste)" aria-keyshortcuts="Space" aria-pressed="false">▶ Abspielen</button>
 <button type="button" id="weiter" aria-label="Einen Schritt weiter (Pfeil rechts)" aria-keyshortcuts="ArrowRight">Weiter ▶</button>
 <button type="button" id="ende" aria-label="Zum Ergebnis (Ende)" aria-keyshortcuts="End">Ende ▶|</button>
+<button type="button" id="ueben" aria-label="Üben: den nächsten Schritt selbst finden (U)" aria-keyshortcuts="U" aria-pressed="false">Üben</button>
 <label for="tempo">Tempo</label>
 <input type="range" id="tempo" min="1" max="10" value="3" aria-label="Tempo beim Abspielen">
 </nav>
 <div aria-live="polite">
 <p id="nummer"></p>
 <p id="text"></p>
+<p id="geaendert"></p>
 <p id="behaelter"></p>
 </div>
+<div id="uebung" hidden>
+<p id="urteil" aria-live="assertive"></p>
+<p id="frage"></p>
+<div id="wahl"></div>
+<p id="punkte"></p>
+</div>
+</div>
+<div class="seite">
+<table id="tabelle"><caption>Zustand nach diesem Schritt</caption><thead></thead><tbody></tbody></table>
+<p id="notiz"></p>
+<h2 id="code-titel">Algorithmus</h2>
+<ol id="code" aria-labelledby="code-titel"></ol>
 <pre id="ergebnis" hidden></pre>
-<p class="legende">Fett rot: Baum oder Weg bisher · gestrichelt: in der Warteschlange · grau: verworfen ·
-gefüllt: markiert · orange: aktueller Knoten und aktuelle Kante</p>
+<h2 id="legende-titel">Legende</h2>
+<ul class="legende" id="legende" aria-labelledby="legende-titel"></ul>
 </div>
 </main>
 )page";
