@@ -592,12 +592,13 @@ void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
         weight += e.weight();
         out.note("Gewicht bisher: " + number(weight));
     } else {
-        step = &out.step(
-            TraceEvent::kruskalDrop,
-            text + "verworfen, " +
-                (v == w ? "als Schleife an " + number(v) : number(v) + " und " + number(w) + " liegen schon") +
-                " in Baum " + number(a) + ": würde einen Kreis schließen",
-            -1, name);
+        step =
+            &out.step(TraceEvent::kruskalDrop,
+                      text + "verworfen, " +
+                          (v == w ? "eine Schleife an " + number(v) + " schließt in Baum " + number(a) + " einen Kreis"
+                                  : number(v) + " und " + number(w) + " liegen schon in Baum " + number(a) +
+                                        ": würde einen Kreis schließen"),
+                      -1, name);
         out.change(TraceChange::drop, name);
     }
     out.change(TraceChange::unqueue, name);
