@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <utility>
 
@@ -58,6 +59,11 @@ std::string queueLine(Utils::PriorityQueue<int> pq) {
 }  // namespace
 
 std::string exactNumber(double value) {
+    // Whole numbers that a double holds exactly read better in full than as
+    // 1e+06; -0 keeps its sign.
+    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        return std::to_string(static_cast<long long>(value));
+    }
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return std::string(digits, end);
