@@ -375,7 +375,7 @@ std::vector<std::vector<std::string>> rows(int V, const std::vector<std::string>
 
 SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst)
     : out(trace), G(G), names(G), marks(endsOf(G), false), depthFirst(depthFirst), inTree(G.getE(), false) {
-    out.table({"marked", "edgeTo", depthFirst ? "im Stapel" : "in der Warteschlange"},
+    out.table({"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"},
               {"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"}, rows(G.getV(), {"0", "-1", ""}));
 }
 
@@ -660,7 +660,7 @@ void DijkstraRecorder::queueChanged(const Utils::PriorityQueue<int>& pq) {
         begin();
         inQueue[s] = true;
         out.change(TraceChange::waiting, s);
-        state(s, "in der Warteschlange");
+        state(s, "wartet");
     }
     out.container(queueLine(pq));
 }
@@ -670,7 +670,7 @@ void DijkstraRecorder::vertexTaken(int v, double d) {
         out.step(TraceEvent::roundTake, number(v) + " bearbeitet, d[" + number(v) + "] = " + distance(d), v);
         if (roundOf[v] <= round) {
             out.change(TraceChange::unwaiting, v);
-            state(v, "bearbeitet in Runde " + number(round));
+            state(v, "bearbeitet (Runde " + number(round) + ")");
         }
     } else {
         const bool last = v == target;
@@ -689,7 +689,7 @@ void DijkstraRecorder::vertexTaken(int v, double d) {
                 "gleich nah (d = " + distance(d) + "); die Warteschlange gibt " + number(v) + " zuerst heraus";
         }
         out.change(TraceChange::unwaiting, v);
-        state(v, "herausgenommen");
+        state(v, "heraus");
     }
     if (!taken[v]) out.change(TraceChange::mark, v);
     taken[v] = true;
@@ -723,12 +723,12 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, 
         if (queued) {
             roundOf[w] = round + 1;
             out.change(TraceChange::waiting, w);
-            state(w, "vorgemerkt für Runde " + number(round + 1));
+            state(w, "für Runde " + number(round + 1));
         }
     } else {
         if (!inQueue[w]) out.change(TraceChange::waiting, w);
         inQueue[w] = true;
-        state(w, "in der Warteschlange");
+        state(w, "wartet");
     }
 }
 

@@ -295,7 +295,7 @@ private:
 
 // Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h). The
 // table: d[v], the edge into v on the best path so far, and whether v waits
-// in the queue, was taken out, or (past the bound) in which round.
+// in the queue or was taken out, or (past the bound) its round.
 class DijkstraRecorder {
 public:
     // `target`: the vertex at which the search stops, -1 for none.

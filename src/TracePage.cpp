@@ -228,7 +228,7 @@ constexpr const char* pageControls = R"page(<div class="leiste">
 <button type="button" id="spielen" aria-label="Abspielen (Leertaste)" aria-keyshortcuts="Space" aria-pressed="false">▶ Abspielen</button>
 <button type="button" id="weiter" aria-label="Einen Schritt weiter (Pfeil rechts)" aria-keyshortcuts="ArrowRight">Weiter ▶</button>
 <button type="button" id="ende" aria-label="Zum Ergebnis (Ende)" aria-keyshortcuts="End">Ende ▶|</button>
-<button type="button" id="ueben" aria-label="Üben: den nächsten Schritt selbst finden (U)" aria-keyshortcuts="U" aria-pressed="false">Üben</button>
+<button type="button" id="schalter-ueben" aria-label="Üben: den nächsten Schritt selbst finden (U)" aria-keyshortcuts="U" aria-pressed="false">Üben</button>
 <label for="tempo">Tempo</label>
 <input type="range" id="tempo" min="1" max="10" value="3" aria-label="Tempo beim Abspielen">
 </nav>

@@ -126,6 +126,53 @@
     el("legende").appendChild(li);
   }
 
+  // Zoom for large graphs: the drawing's viewBox shrinks around its middle,
+  // or, when following, around the current edge or vertex.
+  const bild = document.querySelector("#zeichnung svg");
+  const ganz = bild ? bild.getAttribute("viewBox").trim().split(/[\s,]+/).map(Number) : null;
+  const stufen = [1, 1.5, 2, 3, 4, 6];
+  let stufe = 0;
+  {
+    const lupe = document.createElement("div");
+    lupe.className = "lupe";
+    lupe.setAttribute("role", "group");
+    lupe.setAttribute("aria-label", "Zoom");
+    lupe.innerHTML = '<button type="button" id="kleiner" aria-label="Verkleinern (Minus)" aria-keyshortcuts="-">−</button>' +
+      '<span id="zoomstufe" aria-live="polite"></span>' +
+      '<button type="button" id="groesser" aria-label="Vergrößern (Plus)" aria-keyshortcuts="+">+</button>' +
+      '<label><input type="checkbox" id="folgen" checked> der aktuellen Kante folgen</label>';
+    el("zeichnung").insertBefore(lupe, el("zeichnung").firstChild);
+  }
+  function mitte(g) {
+    // The element's box in the drawing's own coordinates (those of the viewBox).
+    const box = g.getBBox();
+    const m = bild.getScreenCTM().inverse().multiply(g.getScreenCTM());
+    const punkt = (x, y) => ({ x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f });
+    const a = punkt(box.x, box.y);
+    const b = punkt(box.x + box.width, box.y + box.height);
+    return [(a.x + b.x) / 2, (a.y + b.y) / 2];
+  }
+  function zoome(schritt) {
+    if (!ganz) return;
+    const faktor = stufen[stufe];
+    el("zoomstufe").textContent = faktor === 1 ? "ganzer Graph" : faktor + "×";
+    el("kleiner").disabled = stufe === 0;
+    el("groesser").disabled = stufe === stufen.length - 1;
+    const [x0, y0, w0, h0] = ganz;
+    let [cx, cy] = [x0 + w0 / 2, y0 + h0 / 2];
+    const fokus = schritt && (kanten.get(schritt.e) || knoten.get(schritt.v));
+    if (faktor > 1 && el("folgen").checked && fokus) [cx, cy] = mitte(fokus);
+    const w = w0 / faktor;
+    const h = h0 / faktor;
+    const x = Math.min(Math.max(cx - w / 2, x0), x0 + w0 - w);
+    const y = Math.min(Math.max(cy - h / 2, y0), y0 + h0 - h);
+    bild.setAttribute("viewBox", [x, y, w, h].join(" "));
+  }
+  const schrittJetzt = () => (jetzt >= 1 && jetzt <= schritte.length ? schritte[jetzt - 1] : null);
+  el("groesser").addEventListener("click", () => { stufe = Math.min(stufe + 1, stufen.length - 1); zoome(schrittJetzt()); behalteFokus(); });
+  el("kleiner").addEventListener("click", () => { stufe = Math.max(stufe - 1, 0); zoome(schrittJetzt()); behalteFokus(); });
+  el("folgen").addEventListener("change", () => zoome(schrittJetzt()));
+
   let jetzt = 0;
   let uhr = null;
   let ueben = false;
@@ -175,6 +222,8 @@
       g.classList.toggle("verworfen", !ergebnis && s.g.has(e));
       g.classList.toggle("kreis", ergebnis ? kreis.has(e) : s.k.has(e));
       g.classList.toggle("aktuell", !!schritt && schritt.e === e);
+      // The edge a decision asks about.
+      g.classList.toggle("gefragt", frageOffen() && schritte[jetzt].f.art === "wahl" && schritte[jetzt].e === e);
     }
     const neu = new Set((schritt ? schritt.zellen : []).map(([v, spalte]) => v + "," + spalte));
     zellen.forEach((zeile, v) => zeile.forEach((td, spalte) => {
@@ -197,6 +246,7 @@
     el("anfang").disabled = el("zurueck").disabled = jetzt === 0;
     el("weiter").disabled = el("ende").disabled = jetzt === letzter;
     zeigeFrage();
+    zoome(schritt);
     const adresse = ueben ? "#ueben" : "#schritt-" + jetzt;
     if (location.hash !== adresse) {
       try { history.replaceState(null, "", adresse); } catch (fehler) { location.hash = adresse; }
@@ -212,8 +262,8 @@
     if (aktiv && aktiv !== document.body && !aktiv.disabled && aktiv.isConnected &&
         !(aktiv.closest && aktiv.closest("[hidden]"))) return;
     const wahl = el("wahl").querySelector("button");
-    const ersatz = [wahl, el("weiter"), el("zurueck"), el("anfang"), el("ueben")].find(b => b && !b.disabled && !b.closest("[hidden]"));
-    if (ersatz) ersatz.focus();
+    const ersatz = [wahl, el("weiter"), el("zurueck"), el("anfang"), el("schalter-ueben"), el("groesser"), el("kleiner")].find(b => b && !b.disabled && !b.closest("[hidden]"));
+    if (ersatz) ersatz.focus({ preventScroll: true });
   }
 
   function zeigeFrage() {
@@ -281,7 +331,7 @@
   function schalteUeben(an) {
     ueben = an;
     halte();
-    el("ueben").setAttribute("aria-pressed", an ? "true" : "false");
+    el("schalter-ueben").setAttribute("aria-pressed", an ? "true" : "false");
     el("spielen").disabled = an;
     el("urteil").textContent = an ? "Üben: Vor jedem gefragten Schritt wählst du, was als Nächstes kommt." : "";
     zeige(jetzt);
@@ -315,7 +365,7 @@
   el("weiter").addEventListener("click", () => zeige(jetzt + 1));
   el("ende").addEventListener("click", () => zeige(letzter));
   el("spielen").addEventListener("click", spieleOderHalte);
-  el("ueben").addEventListener("click", () => schalteUeben(!ueben));
+  el("schalter-ueben").addEventListener("click", () => schalteUeben(!ueben));
   el("tempo").addEventListener("change", () => { if (uhr !== null) { halte(); spiele(); } });
   window.addEventListener("hashchange", () => {
     if (location.hash === "#ueben") { if (!ueben) schalteUeben(true); } else if (!ueben) zeige(ausAdresse());
@@ -337,6 +387,11 @@
       if (!ueben) spieleOderHalte();
       return;
     }
+    if ((ereignis.key === "+" || ereignis.key === "-") && ziel.tagName !== "INPUT") {
+      ereignis.preventDefault();
+      el(ereignis.key === "+" ? "groesser" : "kleiner").click();
+      return;
+    }
     if (ereignis.key === "u" || ereignis.key === "U") {
       if (ziel.tagName === "INPUT") return;
       ereignis.preventDefault();
@@ -349,6 +404,6 @@
     zeige(schritt);
   });
   document.addEventListener("keyup", ereignis => { if (ereignis.key === " ") ereignis.preventDefault(); });
-  el("weiter").focus();
+  el("weiter").focus({ preventScroll: true });
   if (location.hash === "#ueben") schalteUeben(true); else zeige(ausAdresse());
 })();

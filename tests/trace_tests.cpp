@@ -245,7 +245,7 @@ struct DistanceCheck : DijkstraRecorder {
             REQUIRE(distances()[v] == rest.top().compareValue);
             // The table shows every queued vertex with its key, exactly.
             REQUIRE(state.cells[v][0] == exactNumber(rest.top().compareValue));
-            REQUIRE(state.cells[v][2] == "in der Warteschlange");
+            REQUIRE(state.cells[v][2] == "wartet");
             REQUIRE(state.waiting[v]);
         }
     }
@@ -346,10 +346,10 @@ TEST_CASE("Traced Bellman-Ford rounds past the bound: every edge told, queued fo
     // is gone, and the last round's vertex is the one processed in it.
     const TraceState end = replay(trace, trace.steps.size(), 4, 6);
     CHECK(end.note == "Bellman-Ford, Runde 3");
-    CHECK(end.cells == std::vector<std::vector<std::string>>{{"0", "", "bearbeitet in Runde 1"},
-                                                             {"-2", "3->1 [-3]", "bearbeitet in Runde 3"},
-                                                             {"1", "0->2 [1]", "bearbeitet in Runde 2"},
-                                                             {"1", "0->3 [1]", "bearbeitet in Runde 2"}});
+    CHECK(end.cells == std::vector<std::vector<std::string>>{{"0", "", "bearbeitet (Runde 1)"},
+                                                             {"-2", "3->1 [-3]", "bearbeitet (Runde 3)"},
+                                                             {"1", "0->2 [1]", "bearbeitet (Runde 2)"},
+                                                             {"1", "0->3 [1]", "bearbeitet (Runde 2)"}});
     CHECK(end.waiting == std::vector<bool>(4, false));
     CHECK(recorder.distances() == std::vector<double>{0, -2, 1, 1});
 }
@@ -732,7 +732,7 @@ TEST_CASE("Exercise mode's equally good answers: exactly the queued ones as ligh
                 const TraceState before = replay(dijkstra, k, D.getV(), D.getE());
                 std::vector<int> equal;
                 for (int v = 0; v < D.getV(); ++v) {
-                    if (v != q.answer && before.cells[v][2] == "in der Warteschlange" &&
+                    if (v != q.answer && before.cells[v][2] == "wartet" &&
                         before.cells[v][0] == before.cells[q.answer][0]) {
                         equal.push_back(v);
                     }

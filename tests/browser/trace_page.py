@@ -380,7 +380,8 @@ def exercise(driver, name, args, wrong_every=3, tie_first=True):
         f.write(run("--html", *args))
     driver.get("about:blank")
     driver.get("file://" + os.path.abspath(page) + "#ueben")
-    check(driver.find_element(By.ID, "ueben").get_attribute("aria-pressed") == "true", f"{name}: #ueben does not open exercise mode")
+    check(driver.find_element(By.ID, "schalter-ueben").get_attribute("aria-pressed") == "true", f"{name}: #ueben does not open exercise mode")
+    check(driver.execute_script("return scrollY;") == 0, f"{name}: #ueben scrolls the page")
     right = asked = 0
     ties_seen = False
     vertices = len(recorded[0]["cells"])
@@ -391,6 +392,8 @@ def exercise(driver, name, args, wrong_every=3, tie_first=True):
             driver.find_element(By.ID, "weiter").send_keys(Keys.ARROW_RIGHT)
             continue
         asked += 1
+        if asked == 2:
+            driver.save_screenshot(os.path.join(out_dir, f"trace-{name}-question.png"))
         kind, answer, ties = question["kind"], question["answer"], question["ties"]
         wrong = asked % wrong_every == 0
         tie = ties and not wrong and (tie_first or not ties_seen)
@@ -462,12 +465,25 @@ def focus_and_keys(driver):
     time.sleep(0.8)
     check(shown(driver)["hash"] == paused, "Space does not pause")
     check(shown(driver)["focus"] != "body", "the focus fell to the body after Space")
+    # Zoom: + twice halves the drawing's view, which then follows the current edge.
+    driver.get(page + "#schritt-17")
+    whole = driver.execute_script("return document.querySelector('#zeichnung svg').viewBox.baseVal.width;")
+    for _ in range(2):
+        driver.switch_to.active_element.send_keys("+")
+    zoomed = driver.execute_script("""
+        const svg = document.querySelector('#zeichnung svg'), v = svg.viewBox.baseVal;
+        const g = document.querySelector('#zeichnung g.edge.aktuell');
+        const r = g.getBoundingClientRect(), s = svg.getBoundingClientRect();
+        return {width: v.width, inside: r.left >= s.left - 1 && r.right <= s.right + 1 && r.top >= s.top - 1 && r.bottom <= s.bottom + 1};""")
+    check(abs(zoomed["width"] - whole / 2) < 1e-6, f"zoom: view width {zoomed['width']}, whole {whole}")
+    check(zoomed["inside"], "zoom: the current edge is outside the view")
+    check(shown(driver)["focus"] != "body", "the focus fell to the body after +")
     for width, height in ((800, 600), (1024, 768)):
         viewport(driver, width, height)
         driver.get(page + "#schritt-3")
         outside = driver.execute_script("""
             const out = [];
-            for (const id of ['anfang', 'zurueck', 'spielen', 'weiter', 'ende', 'ueben', 'nummer', 'text']) {
+            for (const id of ['anfang', 'zurueck', 'spielen', 'weiter', 'ende', 'schalter-ueben', 'nummer', 'text']) {
               const r = document.getElementById(id).getBoundingClientRect();
               if (r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) out.push(id);
             }
