@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: for each line of docs/pictures.txt, the DOT
 # text of the program (docs/NAME.dot) and Graphviz's drawing of it
-# (docs/NAME.svg); and one step of the --html page of Dijkstra from 0 to 6
+# (docs/NAME.svg); and one step of the --html page of Dijkstra from 0 to 6, with its table and its line,
 # on graph1.txt, as headless Chromium shows it (docs/graph1-dijkstra-step.png).
 #
 #   scripts/pictures.sh [PROGRAM]    (default: build/kantenwerk, built first)
@@ -27,7 +27,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$program" --html data/graph1.txt dijkstra 0 6 >"$work/page.html"
 flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
-  --disable-sync "--user-data-dir=$work/profile" --hide-scrollbars --window-size=1400,900)
+  --disable-sync "--user-data-dir=$work/profile" --hide-scrollbars --window-size=1600,900)
 [[ $(id -u) -eq 0 ]] && flags+=(--no-sandbox)  # Chromium refuses to run as root with its sandbox
 chromium "${flags[@]}" --screenshot="$PWD/docs/graph1-dijkstra-step.png" "file://$work/page.html#schritt-11" \
   >/dev/null 2>&1

@@ -1,23 +1,22 @@
 #include "Trace.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 #include <utility>
 
 #include "Console.h"
-#include "NumberText.h"
 
 namespace {
 
 // Containers show at most this many entries, then how many more there are.
 constexpr std::size_t shownEntries = 12;
 
-std::string number(double value) {
-    if (value == ShortestPaths::unreachable) return "∞";
-    std::string text;
-    appendNumber(text, value);
-    return text;
-}
+std::string number(double value) { return exactNumber(value); }
+
+// ∞ is the sign of an unreachable distance, and of nothing else.
+std::string distance(double value) { return value == ShortestPaths::unreachable ? "∞" : number(value); }
 
 std::string number(int value) { return std::to_string(value); }
 
@@ -52,12 +51,143 @@ std::string queueLine(Utils::PriorityQueue<int> pq) {
     const std::size_t total = pq.size();
     std::vector<std::string> entries;
     for (; !pq.empty() && entries.size() < shownEntries; pq.pop()) {
-        entries.push_back(number(pq.top().value) + " (" + number(pq.top().compareValue) + ")");
+        entries.push_back(number(pq.top().value) + " (" + distance(pq.top().compareValue) + ")");
     }
     return containerLine("Warteschlange", entries, total, ", ");
 }
 
 }  // namespace
+
+std::string exactNumber(double value) {
+    // Whole numbers that a double holds exactly read better in full than as
+    // 1e+06; -0 keeps its sign.
+    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+TraceAlgorithm algorithmOf(TraceEvent event) {
+    switch (event) {
+        case TraceEvent::dfsStart:
+        case TraceEvent::dfsVisit:
+        case TraceEvent::dfsSeen:
+        case TraceEvent::dfsReturn: return TraceAlgorithm::depthFirst;
+        case TraceEvent::bfsStart:
+        case TraceEvent::bfsTake:
+        case TraceEvent::bfsVisit:
+        case TraceEvent::bfsSeen: return TraceAlgorithm::breadthFirst;
+        case TraceEvent::primStart:
+        case TraceEvent::primJoin:
+        case TraceEvent::primKeep:
+        case TraceEvent::primDrop: return TraceAlgorithm::prim;
+        case TraceEvent::kruskalQueue:
+        case TraceEvent::kruskalKeep:
+        case TraceEvent::kruskalDrop: return TraceAlgorithm::kruskal;
+        default: return TraceAlgorithm::dijkstra;
+    }
+}
+
+const char* algorithmName(TraceAlgorithm algorithm) {
+    switch (algorithm) {
+        case TraceAlgorithm::depthFirst: return "dfs";
+        case TraceAlgorithm::breadthFirst: return "bfs";
+        case TraceAlgorithm::prim: return "prim";
+        case TraceAlgorithm::kruskal: return "kruskal";
+        case TraceAlgorithm::dijkstra: return "dijkstra";
+    }
+    return "";
+}
+
+const std::vector<std::string>& pseudoCode(TraceAlgorithm algorithm) {
+    static const std::vector<std::string> depthFirst = {
+        "dfs(v):",
+        "  markiere v, lege v auf den Stapel",
+        "  für jede Kante v-w, in der Reihenfolge der Liste von v:",
+        "    wenn w markiert ist: nichts zu tun",
+        "    sonst: edgeTo[w] = v; dfs(w)",
+        "  v ist fertig: nimm v vom Stapel, zurück zum Aufrufer",
+    };
+    static const std::vector<std::string> breadthFirst = {
+        "markiere s, reihe s in die Warteschlange ein", "solange die Warteschlange nicht leer ist:",
+        "  nimm den vordersten Knoten v heraus",        "  für jede Kante v-w, in der Reihenfolge der Liste von v:",
+        "    wenn w markiert ist: nichts zu tun",       "    sonst: markiere w, edgeTo[w] = v, reihe w hinten ein",
+    };
+    static const std::vector<std::string> prim = {
+        "nimm s in den Baum, reihe seine Kanten ein",
+        "solange die Warteschlange nicht leer ist:",
+        "  nimm die leichteste Kante v-w heraus",
+        "  wenn v und w schon im Baum sind: verwirf sie",
+        "  sonst: behalte sie",
+        "    nimm den neuen Knoten in den Baum, reihe seine Kanten zu Knoten außerhalb ein",
+    };
+    static const std::vector<std::string> kruskal = {
+        "reihe alle Kanten in die Warteschlange ein; jeder Knoten ist ein Baum für sich",
+        "solange die Warteschlange nicht leer ist:",
+        "  nimm die leichteste Kante v-w heraus",
+        "  wenn v und w im selben Baum liegen (Union-Find): verwirf sie, sie schlösse einen Kreis",
+        "  sonst: behalte sie, vereinige die Bäume von v und w",
+    };
+    static const std::vector<std::string> dijkstra = {
+        "d[s] = 0, alle anderen d = ∞; reihe s ein",
+        "solange die Warteschlange nicht leer ist:",
+        "  nimm den Knoten v mit dem kleinsten d heraus",
+        "  wenn v das Ziel ist: die Suche endet",
+        "  für jede Kante v->w mit Gewicht g:",
+        "    wenn d[v] + g < d[w]: d[w] = d[v] + g, edgeTo[w] = v->w; reihe w ein oder change(w, d[w])",
+        "    sonst: keine Verbesserung",
+        "  (negative Gewichte) schließen die Baumkanten einen Kreis: negativer Zyklus",
+        "  (negative Gewichte) nach V·E Verbesserungen: Schranke, weiter mit Bellman-Ford von vorn",
+        "Bellman-Ford: d[s] = 0, alle anderen d = ∞; Runde 1 mit s; jede Runde:",
+        "  für jeden Knoten v der Runde:",
+        "    für jede Kante v->w: wenn d[v] + g < d[w]: d[w] = d[v] + g, w für die nächste Runde vormerken",
+        "    sonst: keine Verbesserung",
+        "  noch Verbesserungen in Runde V: negativer Zyklus",
+    };
+    switch (algorithm) {
+        case TraceAlgorithm::depthFirst: return depthFirst;
+        case TraceAlgorithm::breadthFirst: return breadthFirst;
+        case TraceAlgorithm::prim: return prim;
+        case TraceAlgorithm::kruskal: return kruskal;
+        case TraceAlgorithm::dijkstra: break;
+    }
+    return dijkstra;
+}
+
+std::size_t pseudoCodeLine(TraceEvent event) {
+    switch (event) {
+        case TraceEvent::dfsStart: return 1;
+        case TraceEvent::dfsVisit: return 4;
+        case TraceEvent::dfsSeen: return 3;
+        case TraceEvent::dfsReturn: return 5;
+        case TraceEvent::bfsStart: return 0;
+        case TraceEvent::bfsTake: return 2;
+        case TraceEvent::bfsVisit: return 5;
+        case TraceEvent::bfsSeen: return 4;
+        case TraceEvent::primStart: return 0;
+        case TraceEvent::primJoin: return 5;
+        case TraceEvent::primKeep: return 4;
+        case TraceEvent::primDrop: return 3;
+        case TraceEvent::kruskalQueue: return 0;
+        case TraceEvent::kruskalKeep: return 4;
+        case TraceEvent::kruskalDrop: return 3;
+        case TraceEvent::dijkstraStart: return 0;
+        case TraceEvent::dijkstraTake: return 2;
+        case TraceEvent::dijkstraTarget: return 3;
+        case TraceEvent::dijkstraRelax: return 5;
+        case TraceEvent::dijkstraNoRelax: return 6;
+        case TraceEvent::dijkstraCycle: return 7;
+        case TraceEvent::dijkstraBound: return 8;
+        case TraceEvent::roundStart: return 9;
+        case TraceEvent::roundTake: return 10;
+        case TraceEvent::roundRelax: return 11;
+        case TraceEvent::roundNoRelax: return 12;
+        case TraceEvent::roundCycle: return 13;
+    }
+    return 0;
+}
 
 void writeTraceText(std::ostream& out, const Trace& trace) {
     for (std::size_t k = 0; k < trace.steps.size(); ++k) {
@@ -68,13 +198,16 @@ void writeTraceText(std::ostream& out, const Trace& trace) {
     out << trace.result;
 }
 
-TraceState bareDrawing(int V, int E) {
+TraceState bareDrawing(const Trace& trace, int V, int E) {
     TraceState state;
     state.marked.assign(V, false);
-    state.dist.assign(V, "");
+    state.waiting.assign(V, false);
     state.tree.assign(E, 0);
     state.queued.assign(E, 0);
     state.drop.assign(E, 0);
+    state.cycle.assign(E, 0);
+    state.cells = trace.firstCells;
+    state.cells.resize(V, std::vector<std::string>(trace.columns.size()));
     return state;
 }
 
@@ -87,16 +220,27 @@ void replayStep(TraceState& state, const TraceStep& step) {
             case TraceChange::queue: ++state.queued[c.id]; break;
             case TraceChange::unqueue: --state.queued[c.id]; break;
             case TraceChange::drop: ++state.drop[c.id]; break;
-            case TraceChange::dist: state.dist[c.id] = c.label; break;
-            case TraceChange::reset:
-                state = bareDrawing(static_cast<int>(state.marked.size()), static_cast<int>(state.tree.size()));
+            case TraceChange::waiting: state.waiting[c.id] = true; break;
+            case TraceChange::unwaiting: state.waiting[c.id] = false; break;
+            case TraceChange::cycle: ++state.cycle[c.id]; break;
+            case TraceChange::cell: state.cells[c.id][c.column] = c.label; break;
+            case TraceChange::note: state.note = c.label; break;
+            case TraceChange::reset: {
+                const std::size_t V = state.marked.size();
+                const std::size_t E = state.tree.size();
+                state.marked.assign(V, false);
+                state.waiting.assign(V, false);
+                for (std::vector<int>* edges : {&state.tree, &state.queued, &state.drop, &state.cycle}) {
+                    edges->assign(E, 0);
+                }
                 break;
+            }
         }
     }
 }
 
 TraceState replay(const Trace& trace, std::size_t steps, int V, int E) {
-    TraceState state = bareDrawing(V, E);
+    TraceState state = bareDrawing(trace, V, E);
     for (std::size_t k = 0; k < steps && k < trace.steps.size(); ++k) replayStep(state, trace.steps[k]);
     return state;
 }
@@ -138,8 +282,40 @@ EdgeNames::EdgeNames(const EdgeWeightedGraph& G) : names(G.getV()) {
     }
 }
 
-TraceStep& StepWriter::step(std::string text, int vertex, int edge) {
+EdgeMarks::EdgeMarks(const std::vector<std::pair<int, int>>& ends, bool directed)
+    : ends(ends), rank(ends.size(), 1), directed(directed) {
+    std::vector<std::pair<std::pair<int, int>, int>> keyed;  // (ends as the key, name)
+    for (std::size_t name = 0; name < ends.size(); ++name) {
+        auto key = ends[name];
+        if (!directed && key.first > key.second) std::swap(key.first, key.second);
+        keyed.push_back({key, static_cast<int>(name)});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t k = 1; k < keyed.size(); ++k) {
+        if (keyed[k].first == keyed[k - 1].first) rank[keyed[k].second] = rank[keyed[k - 1].second] + 1;
+    }
+}
+
+std::string EdgeMarks::of(int name, bool secondLoopEntry) const {
+    static const char* const ordinals[] = {"",        "erste",  "zweite", "dritte", "vierte", "fünfte",
+                                           "sechste", "siebte", "achte",  "neunte", "zehnte"};
+    const int v = std::min(ends[name].first, directed ? ends[name].first : ends[name].second);
+    const int w = v == ends[name].first ? ends[name].second : ends[name].first;
+    const bool loop = v == w;
+    std::string text;
+    if (rank[name] > 1) {
+        text = rank[name] <= 10 ? ordinals[rank[name]] : std::to_string(rank[name]) + ".";
+        text += loop ? " Schleife an " + number(v) : " Kante " + number(v) + (directed ? "->" : "-") + number(w);
+    } else if (loop) {
+        text = "Schleife";
+    }
+    if (secondLoopEntry) text += ", zweiter Listeneintrag";
+    return text.empty() ? "" : " (" + text + ")";
+}
+
+TraceStep& StepWriter::step(TraceEvent event, std::string text, int vertex, int edge) {
     TraceStep step;
+    step.event = event;
     step.text = std::move(text);
     step.vertex = vertex;
     step.edge = edge;
@@ -157,12 +333,61 @@ void StepWriter::container(const std::string& line) {
     shown = line;
 }
 
+void StepWriter::table(std::vector<std::string> columns, std::vector<std::string> names,
+                       std::vector<std::vector<std::string>> first) {
+    trace.columns = std::move(columns);
+    trace.cellNames = std::move(names);
+    trace.firstCells = first;
+    cells = std::move(first);
+}
+
+void StepWriter::cell(int v, int column, const std::string& text) {
+    if (cells[v][column] == text) return;
+    cells[v][column] = text;
+    trace.steps.back().changes.push_back({TraceChange::cell, v, text, column});
+}
+
+void StepWriter::note(const std::string& text) {
+    if (noted == text) return;
+    noted = text;
+    change(TraceChange::note, 0, text);
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> endsOf(const EdgeWeightedGraph& G) {
+    std::vector<std::pair<int, int>> ends;
+    for (const Edge& e : G.edges()) ends.emplace_back(e.either(), e.other(e.either()));
+    return ends;
+}
+
+std::vector<std::pair<int, int>> endsOf(const EdgeWeightedDigraph& G) {
+    std::vector<std::pair<int, int>> ends;
+    for (const DirectedEdge& e : G.edges()) ends.emplace_back(e.from(), e.to());
+    return ends;
+}
+
+std::vector<std::vector<std::string>> rows(int V, const std::vector<std::string>& row) {
+    return std::vector<std::vector<std::string>>(V, row);
+}
+
+}  // namespace
+
 SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst)
-    : out(trace), G(G), names(G), depthFirst(depthFirst), inTree(G.getE(), false) {}
+    : out(trace), G(G), names(G), marks(endsOf(G), false), depthFirst(depthFirst), inTree(G.getE(), false) {
+    out.table({"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"},
+              {"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"}, rows(G.getV(), {"0", "-1", ""}));
+}
 
 std::string SearchRecorder::edgeText(int from, std::size_t position) const {
-    const Edge& e = G.adjacent(from)[position];
-    return ::edgeText(from, e.other(from), e.weight());
+    const std::vector<Edge>& list = G.adjacent(from);
+    const Edge& e = list[position];
+    const int name = names.at(from, position);
+    bool second = false;
+    if (e.other(from) == from) {
+        for (std::size_t k = 0; k < position && !second; ++k) second = names.at(from, k) == name;
+    }
+    return ::edgeText(from, e.other(from), e.weight()) + marks.of(name, second);
 }
 
 void SearchRecorder::showContainer() {
@@ -172,21 +397,32 @@ void SearchRecorder::showContainer() {
         entries.push_back(number(depthFirst ? held[total - 1 - k] : held[k]));  // top or front first
     }
     out.container(containerLine(depthFirst ? "Stapel" : "Warteschlange", entries, total, " "));
+    // Only the ends of the stack or queue change, so only they are looked at.
+    if (!held.empty()) out.cell(depthFirst ? held.back() : held.front(), 2, depthFirst ? "oben" : "vorn");
+    if (held.size() > 1) out.cell(depthFirst ? held[held.size() - 2] : held.back(), 2, "ja");
 }
 
 void SearchRecorder::vertexReached(int v, int from, std::size_t position) {
+    TraceStep* step = nullptr;
     if (from < 0) {
-        out.step(number(v) + (depthFirst ? " besucht (Startknoten)" : " ist der Startknoten: markiert und eingereiht"),
-                 v);
+        step = &out.step(
+            depthFirst ? TraceEvent::dfsStart : TraceEvent::bfsStart,
+            number(v) + (depthFirst ? " besucht (Startknoten)" : " ist der Startknoten: markiert und eingereiht"), v);
     } else {
         const int name = names.at(from, position);
-        out.step(depthFirst ? number(v) + " besucht über " + edgeText(from, position)
-                            : edgeText(from, position) + ": " + number(v) + " neu markiert und eingereiht",
-                 v, name);
+        step = &out.step(depthFirst ? TraceEvent::dfsVisit : TraceEvent::bfsVisit,
+                         depthFirst ? number(v) + " besucht über " + edgeText(from, position)
+                                    : edgeText(from, position) + ": " + number(v) + " neu markiert und eingereiht",
+                         v, name);
+        step->question.kind = TraceQuestion::vertex;
+        step->question.answer = v;
         out.change(TraceChange::tree, name);
         inTree[name] = true;
+        out.cell(v, 1, number(from));
     }
     out.change(TraceChange::mark, v);
+    if (!depthFirst) out.change(TraceChange::waiting, v);
+    out.cell(v, 0, "1");
     out.trace.order.push_back(v);
     if (from >= 0) out.trace.resultEdges.push_back(names.at(from, position));  // the search tree
     held.push_back(v);
@@ -196,7 +432,8 @@ void SearchRecorder::vertexReached(int v, int from, std::size_t position) {
 void SearchRecorder::edgeToMarked(int from, std::size_t position) {
     const int name = names.at(from, position);
     const int w = G.adjacent(from)[position].other(from);
-    out.step(edgeText(from, position) + ": " + number(w) + " ist schon markiert", from, name);
+    out.step(depthFirst ? TraceEvent::dfsSeen : TraceEvent::bfsSeen,
+             edgeText(from, position) + ": " + number(w) + " ist schon markiert", from, name);
     if (!inTree[name]) out.change(TraceChange::drop, name);
     showContainer();
 }
@@ -204,10 +441,18 @@ void SearchRecorder::edgeToMarked(int from, std::size_t position) {
 void SearchRecorder::vertexLeft(int v) {
     if (depthFirst) {
         held.pop_back();
-        return;
+        out.step(TraceEvent::dfsReturn,
+                 number(v) + " fertig, alle Kanten angesehen: " +
+                     (held.empty() ? "die Suche endet" : "zurück zu " + number(held.back())),
+                 v);
+    } else {
+        held.pop_front();
+        TraceStep& step = out.step(TraceEvent::bfsTake, number(v) + " aus der Warteschlange genommen", v);
+        step.question.kind = TraceQuestion::vertex;
+        step.question.answer = v;
+        out.change(TraceChange::unwaiting, v);
     }
-    held.pop_front();
-    out.step(number(v) + " aus der Warteschlange genommen", v);
+    out.cell(v, 2, "");
     showContainer();
 }
 
@@ -223,11 +468,28 @@ int NamedEdgeQueue::pop() {
     return name;
 }
 
-PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G) : out(trace), names(G), marked(G.getV(), false) {}
+std::vector<int> NamedEdgeQueue::tiesOfTop() const {
+    std::vector<int> ties;
+    for (std::size_t k = 1; k < heap.size(); ++k) {
+        if (!(heap[k].edge > heap.front().edge)) ties.push_back(heap[k].name);
+    }
+    std::sort(ties.begin(), ties.end());
+    return ties;
+}
+
+PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G)
+    : out(trace), names(G), marks(endsOf(G), false), marked(G.getV(), false) {
+    out.table({"im Baum", "über Kante"}, {"im Baum", "Kante"}, rows(G.getV(), {"nein", ""}));
+}
 
 void PrimRecorder::vertexJoined(int v) {
-    out.step(number(v) + " kommt in den Baum", v);
+    const bool first = out.trace.steps.empty();
+    out.step(first ? TraceEvent::primStart : TraceEvent::primJoin, number(v) + " kommt in den Baum", v);
     out.change(TraceChange::mark, v);
+    out.cell(v, 0, "ja");
+    if (!bringing.empty()) out.cell(v, 1, bringing);
+    bringing.clear();
+    out.note("Gewicht bisher: " + number(weight));
     marked[v] = true;
     joined = v;
     queuedNow.clear();
@@ -237,7 +499,7 @@ void PrimRecorder::edgeQueued(const Edge& e, std::size_t position) {
     const int name = names.at(joined, position);
     waiting.push(e, name);
     out.change(TraceChange::queue, name);
-    queuedNow.push_back(edgeText(e));
+    queuedNow.push_back(edgeText(e) + marks.of(name));
 }
 
 void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
@@ -255,33 +517,52 @@ void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
 }
 
 void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
+    std::vector<int> ties = waiting.tiesOfTop();
     const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
+    const std::string text = edgeText(e) + marks.of(name);
+    TraceStep* step = nullptr;
     if (kept) {
         const int joining = marked[v] ? w : v;
-        out.step(edgeText(e) + " aus der Warteschlange: behalten, " + number(joining) + " ist neu", joining, name);
+        step = &out.step(TraceEvent::primKeep,
+                         text + " aus der Warteschlange: behalten, " + number(joining) + " ist neu", joining, name);
         out.change(TraceChange::tree, name);
         out.trace.resultEdges.push_back(name);
+        weight += e.weight();
+        bringing = text;
     } else {
-        out.step(edgeText(e) + " aus der Warteschlange: verworfen, " + number(v) + " und " + number(w) +
-                     " sind schon im Baum",
-                 -1, name);
+        step = &out.step(
+            TraceEvent::primDrop,
+            text + " aus der Warteschlange: verworfen, " + number(v) + " und " + number(w) + " sind schon im Baum", -1,
+            name);
         out.change(TraceChange::drop, name);
     }
     out.change(TraceChange::unqueue, name);
+    step->question.kind = TraceQuestion::edge;
+    step->question.answer = name;
+    if (!ties.empty()) step->question.tieRule = "gleich leicht; die Warteschlange gibt " + text + " zuerst heraus";
+    step->question.ties = std::move(ties);
 }
 
 KruskalRecorder::KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G)
-    : out(trace), edgeCount(G.getE()), marked(G.getV(), false) {}
+    : out(trace), edgeCount(G.getE()), marks(endsOf(G), false), marked(G.getV(), false), tree(G.getV()) {
+    std::vector<std::vector<std::string>> first;
+    for (int v = 0; v < G.getV(); ++v) {
+        tree[v] = v;
+        first.push_back({number(v)});
+    }
+    out.table({"Baum"}, {"Baum"}, std::move(first));
+}
 
 void KruskalRecorder::edgeQueued(const Edge& e, std::size_t position) { waiting.push(e, static_cast<int>(position)); }
 
 void KruskalRecorder::queueChanged(const EdgePriorityQueue& pq) {
     if (!started) {
         started = true;
-        out.step("alle Kanten in die Warteschlange: " + number(edgeCount));
+        out.step(TraceEvent::kruskalQueue, "alle Kanten in die Warteschlange: " + number(edgeCount));
         for (int name = 0; name < edgeCount; ++name) out.change(TraceChange::queue, name);
+        out.note("Gewicht bisher: 0");
     }
     out.container(queueLine(pq));
 }
@@ -290,51 +571,126 @@ void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
     const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
+    const int a = tree[v];
+    const int b = tree[w];
+    const std::string text = edgeText(e) + marks.of(name) + " aus der Warteschlange: ";
+    TraceStep* step = nullptr;
     if (kept) {
-        out.step(edgeText(e) + " aus der Warteschlange: behalten, verbindet zwei Bäume", -1, name);
+        const int joined = std::min(a, b);
+        const int gone = std::max(a, b);
+        step = &out.step(
+            TraceEvent::kruskalKeep,
+            text + "behalten, verbindet Baum " + number(a) + " und Baum " + number(b) + " zu Baum " + number(joined),
+            -1, name);
         out.change(TraceChange::tree, name);
         for (const int x : {v, w}) {
             if (!marked[x]) out.change(TraceChange::mark, x);
             marked[x] = true;
         }
+        // Renaming the smaller-named tree's vertices costs V per kept edge;
+        // the trace's queue lines cost more.
+        for (std::size_t x = 0; x < tree.size(); ++x) {
+            if (tree[x] != gone) continue;
+            tree[x] = joined;
+            out.cell(static_cast<int>(x), 0, number(joined));
+        }
         out.trace.resultEdges.push_back(name);
+        weight += e.weight();
+        out.note("Gewicht bisher: " + number(weight));
     } else {
-        out.step(edgeText(e) + " aus der Warteschlange: verworfen, würde einen Kreis schließen", -1, name);
+        step =
+            &out.step(TraceEvent::kruskalDrop,
+                      text + "verworfen, " +
+                          (v == w ? "eine Schleife an " + number(v) + " schließt in Baum " + number(a) + " einen Kreis"
+                                  : number(v) + " und " + number(w) + " liegen schon in Baum " + number(a) +
+                                        ": würde einen Kreis schließen"),
+                      -1, name);
         out.change(TraceChange::drop, name);
     }
     out.change(TraceChange::unqueue, name);
+    step->question.kind = TraceQuestion::choice;
+    step->question.choices = {"behalten", "verworfen"};
+    step->question.answer = kept ? 0 : 1;
 }
 
-DijkstraRecorder::DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s)
-    : out(trace), G(G), s(s), firstName(G.getV() + 1, 0) {
-    for (int v = 0; v < G.getV(); ++v) firstName[v + 1] = firstName[v] + static_cast<int>(G.adjacent(v).size());
+DijkstraRecorder::DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target)
+    : out(trace), G(G), s(s), target(target), firstName(G.getV() + 1, 0), marks(endsOf(G), true) {
+    for (int v = 0; v < G.getV(); ++v) {
+        firstName[v + 1] = firstName[v] + static_cast<int>(G.adjacent(v).size());
+        for (std::size_t k = 0; k < G.adjacent(v).size(); ++k) from.push_back(v);
+    }
     dist.assign(G.getV(), ShortestPaths::unreachable);
     taken.assign(G.getV(), false);
     treeEdge.assign(G.getV(), -1);
+    inQueue.assign(G.getV(), false);
+    out.table({"d", "edgeTo", "Zustand"}, {"d", "edgeTo", "Zustand"}, rows(G.getV(), {"∞", "", ""}));
 }
 
 void DijkstraRecorder::begin() {
     dist.assign(G.getV(), ShortestPaths::unreachable);
     taken.assign(G.getV(), false);
     treeEdge.assign(G.getV(), -1);
+    inQueue.assign(G.getV(), false);
+    roundOf.assign(G.getV(), 0);
     dist[s] = 0.0;
-    out.change(TraceChange::dist, s, number(0.0));
+    for (int v = 0; v < G.getV(); ++v) {
+        out.cell(v, 0, v == s ? "0" : "∞");
+        out.cell(v, 1, "");
+        out.cell(v, 2, "");
+    }
 }
 
 int DijkstraRecorder::nameOf(const DirectedEdge& e, std::size_t position) const {
     return firstName[e.from()] + static_cast<int>(position);
 }
 
+std::string DijkstraRecorder::edgeText(const DirectedEdge& e, int name) const { return ::edgeText(e) + marks.of(name); }
+
+std::string DijkstraRecorder::sumText(const DirectedEdge& e) const {
+    const std::string weight = e.weight() < 0 ? "(" + number(e.weight()) + ")" : number(e.weight());
+    return "d[" + number(e.from()) + "] + " + weight + " = " + distance(dist[e.from()]) + " + " + weight + " = " +
+           number(dist[e.from()] + e.weight());
+}
+
+void DijkstraRecorder::state(int v, const std::string& text) { out.cell(v, 2, text); }
+
 void DijkstraRecorder::queueChanged(const Utils::PriorityQueue<int>& pq) {
     if (out.trace.steps.empty()) {
-        out.step("d[" + number(s) + "] = 0, " + number(s) + " eingereiht", s);
+        out.step(TraceEvent::dijkstraStart, "d[" + number(s) + "] = 0, " + number(s) + " eingereiht", s);
         begin();
+        inQueue[s] = true;
+        out.change(TraceChange::waiting, s);
+        state(s, "wartet");
     }
     out.container(queueLine(pq));
 }
 
 void DijkstraRecorder::vertexTaken(int v, double d) {
-    out.step(number(v) + (rounds ? " bearbeitet" : " herausgenommen") + ", d[" + number(v) + "] = " + number(d), v);
+    if (rounds) {
+        out.step(TraceEvent::roundTake, number(v) + " bearbeitet, d[" + number(v) + "] = " + distance(d), v);
+        if (roundOf[v] <= round) {
+            out.change(TraceChange::unwaiting, v);
+            state(v, "bearbeitet (Runde " + number(round) + ")");
+        }
+    } else {
+        const bool last = v == target;
+        TraceStep& step = out.step(last ? TraceEvent::dijkstraTarget : TraceEvent::dijkstraTake,
+                                   number(v) + " herausgenommen, d[" + number(v) + "] = " + distance(d) +
+                                       (last ? ": das Ziel, hier endet die Suche" : ""),
+                                   v);
+        step.question.kind = TraceQuestion::vertex;
+        step.question.answer = v;
+        inQueue[v] = false;
+        for (int u = 0; u < G.getV(); ++u) {
+            if (inQueue[u] && dist[u] == d) step.question.ties.push_back(u);
+        }
+        if (!step.question.ties.empty()) {
+            step.question.tieRule =
+                "gleich nah (d = " + distance(d) + "); die Warteschlange gibt " + number(v) + " zuerst heraus";
+        }
+        out.change(TraceChange::unwaiting, v);
+        state(v, "heraus");
+    }
     if (!taken[v]) out.change(TraceChange::mark, v);
     taken[v] = true;
 }
@@ -343,7 +699,8 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, 
                                    bool queued) {
     const int name = nameOf(e, position);
     const int w = e.to();
-    std::string text = edgeText(e) + ": d[" + number(w) + "] " + number(before) + " -> " + number(after) + ", ";
+    std::string text = edgeText(e, name) + ": " + sumText(e) + " < d[" + number(w) + "] = " + distance(before) +
+                       ": d[" + number(w) + "] = " + distance(after) + ", ";
     if (rounds) {
         text +=
             queued ? number(w) + " kommt in die nächste Runde" : number(w) + " ist für die nächste Runde vorgemerkt";
@@ -352,41 +709,116 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, 
     } else {
         text += number(w) + (taken[w] ? " wieder eingereiht" : " eingereiht");
     }
-    out.step(text, w, name);
-    out.change(TraceChange::dist, w, number(after));
+    TraceStep& step = out.step(rounds ? TraceEvent::roundRelax : TraceEvent::dijkstraRelax, text, w, name);
+    step.question.kind = TraceQuestion::choice;
+    step.question.choices = {"verbessert", "keine Verbesserung"};
+    step.question.answer = 0;
     if (treeEdge[w] >= 0) out.change(TraceChange::untree, treeEdge[w]);
     out.change(TraceChange::tree, name);
     treeEdge[w] = name;
     dist[w] = after;
+    out.cell(w, 0, distance(after));
+    out.cell(w, 1, edgeText(e, name));
+    if (rounds) {
+        if (queued) {
+            roundOf[w] = round + 1;
+            out.change(TraceChange::waiting, w);
+            state(w, "für Runde " + number(round + 1));
+        }
+    } else {
+        if (!inQueue[w]) out.change(TraceChange::waiting, w);
+        inQueue[w] = true;
+        state(w, "wartet");
+    }
 }
 
 void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t position) {
     const int name = nameOf(e, position);
     const int w = e.to();
-    out.step(edgeText(e) + ": keine Verbesserung, d[" + number(w) + "] = " + number(dist[w]) + " bleibt", -1, name);
+    TraceStep& step = out.step(rounds ? TraceEvent::roundNoRelax : TraceEvent::dijkstraNoRelax,
+                               edgeText(e, name) + ": " + sumText(e) + " ≥ d[" + number(w) +
+                                   "] = " + distance(dist[w]) + ": keine Verbesserung",
+                               -1, name);
+    step.question.kind = TraceQuestion::choice;
+    step.question.choices = {"verbessert", "keine Verbesserung"};
+    step.question.answer = 1;
+}
+
+std::vector<int> DijkstraRecorder::cycleOfTree() const {
+    enum class Seen { no, onWalk, done };
+    std::vector<Seen> seen(G.getV(), Seen::no);
+    for (int start = 0; start < G.getV(); ++start) {
+        std::vector<int> walk;
+        int x = start;
+        while (seen[x] == Seen::no) {
+            seen[x] = Seen::onWalk;
+            walk.push_back(x);
+            if (treeEdge[x] < 0) break;
+            x = from[treeEdge[x]];
+        }
+        // Stopped at x again: the walk went back along tree edges, so the
+        // cycle runs forward from x through the walk's end; it is told from
+        // its smallest vertex on.
+        if (seen[x] == Seen::onWalk && treeEdge[x] >= 0) {
+            const auto at = static_cast<std::size_t>(std::find(walk.begin(), walk.end(), x) - walk.begin());
+            std::vector<int> cycle;
+            for (std::size_t k = walk.size(); k-- > at;) cycle.push_back(treeEdge[walk[k]]);
+            const auto smallest =
+                std::min_element(cycle.begin(), cycle.end(), [&](int a, int b) { return from[a] < from[b]; });
+            std::rotate(cycle.begin(), smallest, cycle.end());
+            return cycle;
+        }
+        for (const int y : walk) seen[y] = Seen::done;
+    }
+    return {};
 }
 
 void DijkstraRecorder::negativeCycleFound() {
-    out.step(rounds ? "in Runde " + number(G.getV()) + " noch Verbesserungen: Negativer Zyklus gefunden"
-                    : "die Baumkanten schließen einen Kreis: Negativer Zyklus gefunden");
+    const std::vector<int> cycle = cycleOfTree();
+    std::string text = rounds ? "in Runde " + number(G.getV()) + " noch Verbesserungen: Negativer Zyklus gefunden"
+                              : "die Baumkanten schließen einen Kreis: Negativer Zyklus gefunden";
+    if (!cycle.empty()) {
+        const std::vector<DirectedEdge> all = G.edges();
+        double weight = 0.0;
+        text += ": ";
+        for (const int name : cycle) {
+            text += number(from[name]) + " -> ";
+            weight += all[name].weight();
+        }
+        text += number(from[cycle.front()]) + ", Gewicht " + number(weight);
+    }
+    out.step(rounds ? TraceEvent::roundCycle : TraceEvent::dijkstraCycle, text);
+    for (const int name : cycle) out.change(TraceChange::cycle, name);
+    out.trace.cycleEdges = cycle;
 }
 
 void DijkstraRecorder::boundReached(long long relaxations) {
-    out.step("Schranke erreicht: " + std::to_string(relaxations) +
-             " erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit Bellman-Ford von vorn");
+    out.step(TraceEvent::dijkstraBound, "Schranke erreicht: " + std::to_string(relaxations) +
+                                            " erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit "
+                                            "Bellman-Ford von vorn");
     out.change(TraceChange::reset, 0);
     begin();
     rounds = true;
+    out.container("Warteschlange: keine mehr; es folgen die Runden von Bellman-Ford");
+    out.note("Bellman-Ford");
 }
 
-void DijkstraRecorder::roundStarted(int round, const std::vector<int>& vertices) {
+void DijkstraRecorder::roundStarted(int which, const std::vector<int>& vertices) {
+    round = which;
     std::vector<std::string> entries;
     for (std::size_t k = 0; k < vertices.size() && k < shownEntries; ++k) entries.push_back(number(vertices[k]));
-    out.step("Bellman-Ford-" + containerLine(("Runde " + number(round)).c_str(), entries, vertices.size(), " "));
+    out.step(TraceEvent::roundStart,
+             "Bellman-Ford-" + containerLine(("Runde " + number(round)).c_str(), entries, vertices.size(), " "));
+    out.note("Bellman-Ford, Runde " + number(round));
+    for (const int v : vertices) {
+        out.change(TraceChange::waiting, v);
+        state(v, "in Runde " + number(round));
+    }
 }
 
 Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst) {
     Trace trace;
+    trace.algorithm = depthFirst ? TraceAlgorithm::depthFirst : TraceAlgorithm::breadthFirst;
     trace.title = (depthFirst ? "Tiefensuche ab " : "Breitensuche ab ") + number(s);
     trace.start = s;
     std::vector<bool> marked(G.getV(), false);
@@ -405,10 +837,11 @@ Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst) {
 
 Trace tracePrim(const EdgeWeightedGraph& G, int s) {
     Trace trace;
+    trace.algorithm = TraceAlgorithm::prim;
     trace.start = s;
+    trace.title = "Prim ab " + number(s);
     PrimRecorder recorder(trace, G);
     const PrimMST prim(G, s, recorder);
-    trace.title = "Prim ab " + number(s) + ": Gewicht " + number(prim.weight());
     std::ostringstream result;
     primReport(result, prim.weight(), prim.edges());
     trace.result = result.str();
@@ -417,9 +850,10 @@ Trace tracePrim(const EdgeWeightedGraph& G, int s) {
 
 Trace traceKruskal(const EdgeWeightedGraph& G) {
     Trace trace;
+    trace.algorithm = TraceAlgorithm::kruskal;
+    trace.title = "Kruskal";
     KruskalRecorder recorder(trace, G);
     const KruskalMST kruskal(G, recorder);
-    trace.title = "Kruskal: Gewicht " + number(kruskal.weight());
     std::ostringstream result;
     kruskalReport(result, kruskal.weight(), kruskal.edges());
     trace.result = result.str();
@@ -428,14 +862,18 @@ Trace traceKruskal(const EdgeWeightedGraph& G) {
 
 Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
     Trace trace;
+    trace.algorithm = TraceAlgorithm::dijkstra;
     trace.directed = true;
     trace.start = s;
     trace.target = t;
     trace.title = "Dijkstra von " + number(s) + " nach " + number(t);
     ShortestPaths::Search search;
-    DijkstraRecorder recorder(trace, G, s);
-    ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, -1, ShortestPaths::reachesNegativeEdge(G, s), search,
-                                                         recorder);
+    // As in the menu: without negative weights the search ends once the
+    // target is out; with them it runs to the end.
+    const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
+    const int stop = negative ? -1 : t;
+    DijkstraRecorder recorder(trace, G, s, stop);
+    ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, stop, negative, search, recorder);
     std::vector<DirectedEdge> path;
     if (!search.negativeCycle) {
         for (int x = t; ShortestPaths::isEdge(search.edgeTo[x]); x = search.edgeTo[x].from()) {

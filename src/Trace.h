@@ -19,6 +19,7 @@
 #include <deque>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EdgeWeightedDigraph.h"
@@ -28,8 +29,9 @@
 #include "KruskalMST.h"
 #include "PrimMST.h"
 
-// One change of the drawing: a vertex marked or given a distance, an edge
-// joining or leaving the tree, the queue, or the dropped ones.
+// One change of the drawing or of the state table: a vertex marked or
+// queued, an edge joining or leaving the tree, the queue, the dropped ones
+// or a negative cycle, a cell of the table, the line below it.
 struct TraceChange {
     enum Kind : char {
         mark = 'm',     // vertex filled: visited, in the tree, taken out
@@ -38,12 +40,68 @@ struct TraceChange {
         queue = 'q',    // edge waiting in the queue (dashed)
         unqueue = 'x',  // edge left the queue
         drop = 'g',     // edge passed over or thrown away (grey)
-        dist = 'd',     // vertex labelled with its distance `label`
-        reset = 'r',    // everything back to the bare graph
+        reset = 'r',    // the drawing back to the bare graph; the table stays
+        waiting = 'p',  // vertex waiting in the queue (or for the next round)
+        unwaiting = 'o',
+        cycle = 'k',  // edge on the negative cycle found
+        cell = 'c',   // the table's cell of vertex `id` in `column` now reads `label`
+        note = 'n',   // the line below the table now reads `label`
     };
     Kind kind;
     int id;  // vertex or edge
     std::string label;
+    int column = 0;
+};
+
+// The algorithm a trace belongs to, and the event of the algorithm each
+// step comes from; the event picks the step's line of pseudo-code.
+enum class TraceAlgorithm : char { depthFirst, breadthFirst, prim, kruskal, dijkstra };
+enum class TraceEvent : char {
+    dfsStart,
+    dfsVisit,
+    dfsSeen,
+    dfsReturn,
+    bfsStart,
+    bfsTake,
+    bfsVisit,
+    bfsSeen,
+    primStart,
+    primJoin,
+    primKeep,
+    primDrop,
+    kruskalQueue,
+    kruskalKeep,
+    kruskalDrop,
+    dijkstraStart,
+    dijkstraTake,
+    dijkstraTarget,
+    dijkstraRelax,
+    dijkstraNoRelax,
+    dijkstraCycle,
+    dijkstraBound,
+    roundStart,
+    roundTake,
+    roundRelax,
+    roundNoRelax,
+    roundCycle,
+};
+TraceAlgorithm algorithmOf(TraceEvent event);
+// The pseudo-code of the variant this program runs, one line per entry,
+// and the line of an event.
+const std::vector<std::string>& pseudoCode(TraceAlgorithm algorithm);
+std::size_t pseudoCodeLine(TraceEvent event);
+// "dfs", "bfs", "prim", "kruskal", "dijkstra", as on the command line.
+const char* algorithmName(TraceAlgorithm algorithm);
+
+// What a student in exercise mode is asked before a step: the vertex or
+// edge that comes next, or the decision the step makes.
+struct TraceQuestion {
+    enum Kind : char { none, vertex, edge, choice };
+    Kind kind = none;
+    int answer = -1;                   // the vertex, the edge, or the index of the right choice
+    std::vector<std::string> choices;  // for a decision
+    std::vector<int> ties;             // other vertices or edges just as good at that moment
+    std::string tieRule;               // why the run took the answer among them
 };
 
 struct TraceStep {
@@ -51,34 +109,48 @@ struct TraceStep {
     std::string container;  // "Warteschlange: ..." or "Stapel: ..." when this step changed it
     int vertex = -1;        // the vertex in focus, -1 for none
     int edge = -1;          // the edge in focus, -1 for none
+    TraceEvent event = TraceEvent::dfsStart;
     std::vector<TraceChange> changes;
+    TraceQuestion question;
 };
 
 struct Trace {
+    TraceAlgorithm algorithm = TraceAlgorithm::depthFirst;
     bool directed = false;  // edges are those of the directed view
-    std::string title;      // "Prim ab 0"
+    std::string title;      // "Prim ab 0", without the answer
     int start = -1;         // the start vertex, -1 for none
     int target = -1;        // a path's target, -1 for none
     std::vector<TraceStep> steps;
     std::vector<int> order;        // searches: vertices in visiting order
     std::vector<int> resultEdges;  // the result's edges, in the menu's order
+    std::vector<int> cycleEdges;   // a negative cycle found, in its order
     std::string result;            // what the menu prints as the result
+    // The state table: a row per vertex, its columns' headings and the short
+    // names by which a step names a changed cell ("d" for d[4]), and the
+    // cells before the first step.
+    std::vector<std::string> columns, cellNames;
+    std::vector<std::vector<std::string>> firstCells;
 };
+
+// A number as the steps write it: the shortest text that reads back to the
+// same double.
+std::string exactNumber(double value);
 
 // Writes "Schritt N: ..." lines, each followed by its container line when
 // it has one, and then the result.
 void writeTraceText(std::ostream& out, const Trace& trace);
 
-// The drawing after the first `steps` steps.
+// The drawing and the table after the first `steps` steps.
 struct TraceState {
-    std::vector<bool> marked;             // per vertex
-    std::vector<std::string> dist;        // per vertex; empty for no label
-    std::vector<int> tree, queued, drop;  // per edge: how often it is in that state
+    std::vector<bool> marked, waiting;            // per vertex
+    std::vector<int> tree, queued, drop, cycle;   // per edge: how often it is in that state
+    std::vector<std::vector<std::string>> cells;  // per vertex, per column
+    std::string note;
 };
 TraceState replay(const Trace& trace, std::size_t steps, int V, int E);
-// The same one step at a time: the bare drawing, and what a step makes of a
-// drawing.
-TraceState bareDrawing(int V, int E);
+// The same one step at a time: the bare drawing with the first table, and
+// what a step makes of a state.
+TraceState bareDrawing(const Trace& trace, int V, int E);
 void replayStep(TraceState& state, const TraceStep& step);
 
 // The runs as the menu makes them, recorded. The vertices must be in the
@@ -100,21 +172,45 @@ private:
     std::vector<std::vector<int>> names;
 };
 
+// What tells parallel edges and the two list entries of a loop apart in a
+// step's text: " (zweite Kante 0-1)", " (Schleife)", " (Schleife, zweiter
+// Listeneintrag)"; nothing for the first of its ends' edges.
+class EdgeMarks {
+public:
+    EdgeMarks(const std::vector<std::pair<int, int>>& ends, bool directed);
+    std::string of(int name, bool secondLoopEntry = false) const;
+
+private:
+    std::vector<std::pair<int, int>> ends;
+    std::vector<int> rank;  // 1 for the first edge between its ends in the order of names, 2 for the next, ...
+    bool directed;
+};
+
 // Steps appended to a trace; the container line goes with a step only when
-// it differs from the last one shown.
+// it differs from the last one shown, a cell or the note only when it
+// changes.
 class StepWriter {
 public:
     explicit StepWriter(Trace& trace) : trace(trace) {}
-    TraceStep& step(std::string text, int vertex = -1, int edge = -1);
+    TraceStep& step(TraceEvent event, std::string text, int vertex = -1, int edge = -1);
     void change(TraceChange::Kind kind, int id, std::string label = "");
     void container(const std::string& line);
+    // The table's columns and its cells before the first step.
+    void table(std::vector<std::string> columns, std::vector<std::string> names,
+               std::vector<std::vector<std::string>> first);
+    void cell(int v, int column, const std::string& text);
+    const std::string& cellOf(int v, int column) const { return cells[v][column]; }
+    void note(const std::string& text);
     Trace& trace;
 
 private:
     std::string shown = "\n";  // the container line last shown; none yet
+    std::vector<std::vector<std::string>> cells;
+    std::string noted;
 };
 
-// Recorder of depthFirst or breadthFirst (GraphSearch.h).
+// Recorder of depthFirst or breadthFirst (GraphSearch.h). The table: marked
+// and edgeTo as the menu prints them, and where the vertex is held.
 class SearchRecorder {
 public:
     SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst);
@@ -129,6 +225,7 @@ private:
     StepWriter out;
     const EdgeWeightedGraph& G;
     EdgeNames names;
+    EdgeMarks marks;
     bool depthFirst;
     std::deque<int> held;      // stack bottom first, or queue front first
     std::vector<bool> inTree;  // per edge
@@ -143,6 +240,8 @@ public:
     void push(const Edge& e, int name);
     // The name of the edge the queue hands out next. Precondition: not empty.
     int pop();
+    // The names of the other queued edges as light as the next one.
+    std::vector<int> tiesOfTop() const;
 
 private:
     struct Entry {
@@ -152,7 +251,8 @@ private:
     std::vector<Entry> heap;
 };
 
-// Recorder of PrimMST's events.
+// Recorder of PrimMST's events. The table: in the tree or not, and the edge
+// that brought the vertex in; below it, the tree's weight so far.
 class PrimRecorder {
 public:
     PrimRecorder(Trace& trace, const EdgeWeightedGraph& G);
@@ -164,13 +264,17 @@ public:
 private:
     StepWriter out;
     EdgeNames names;
+    EdgeMarks marks;
     int joined = -1;                     // the vertex whose edges are being queued
     std::vector<std::string> queuedNow;  // texts of the edges it queued
     std::vector<bool> marked;            // in the tree
     NamedEdgeQueue waiting;
+    double weight = 0.0;   // of the kept edges, summed in their order as PrimMST::weight does
+    std::string bringing;  // the kept edge whose new vertex joins next
 };
 
-// Recorder of KruskalMST's events.
+// Recorder of KruskalMST's events. The table: each vertex's tree, named by
+// its smallest vertex; below it, the forest's weight so far.
 class KruskalRecorder {
 public:
     KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G);
@@ -181,15 +285,21 @@ public:
 private:
     StepWriter out;
     int edgeCount;
+    EdgeMarks marks;
     bool started = false;
     std::vector<bool> marked;  // an end of a kept edge
+    std::vector<int> tree;     // the smallest vertex of each vertex's tree
     NamedEdgeQueue waiting;
+    double weight = 0.0;
 };
 
-// Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h).
+// Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h). The
+// table: d[v], the edge into v on the best path so far, and whether v waits
+// in the queue or was taken out, or (past the bound) its round.
 class DijkstraRecorder {
 public:
-    DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s);
+    // `target`: the vertex at which the search stops, -1 for none.
+    DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target = -1);
     void vertexTaken(int v, double dist);
     void edgeRelaxed(const DirectedEdge& e, std::size_t position, double before, double after, bool queued);
     void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
@@ -206,13 +316,24 @@ public:
 private:
     int nameOf(const DirectedEdge& e, std::size_t position) const;
     void begin();
+    std::string edgeText(const DirectedEdge& e, int name) const;
+    // The sum an edge's relaxation compares, "d[1] + 8 = 7 + 8 = 15".
+    std::string sumText(const DirectedEdge& e) const;
+    std::vector<int> cycleOfTree() const;
+    void state(int v, const std::string& text);
 
     StepWriter out;
     const EdgeWeightedDigraph& G;
     int s;
+    int target;
     std::vector<int> firstName;  // name of the first edge leaving each vertex
-    bool rounds = false;         // Bellman-Ford after the bound
+    std::vector<int> from;       // per edge name: the vertex it leaves
+    EdgeMarks marks;
+    bool rounds = false;  // Bellman-Ford after the bound
+    int round = 0;
     std::vector<double> dist;
     std::vector<bool> taken;
     std::vector<int> treeEdge;  // name of the tree edge into each vertex, -1 for none
+    std::vector<bool> inQueue;  // the keyed queue holds the vertex, keyed by its distance
+    std::vector<int> roundOf;   // past the bound: the last round the vertex was queued for
 };

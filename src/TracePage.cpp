@@ -68,28 +68,69 @@ std::string jsonString(const std::string& text) {
     return result + '"';
 }
 
-// How a step changes what the page shows: ["m", v, marked], ["a", v, distance
-// label or ""], and ["b"|"w"|"g", e, shown] for an edge in the tree, queued or
-// dropped. Only what differs from the drawing before is listed.
+// How a step changes what the page shows: ["m"|"p", v, shown] for a vertex
+// marked or waiting, ["b"|"w"|"g"|"k", e, shown] for an edge in the tree,
+// queued, dropped or on the negative cycle. Only what differs from the
+// drawing before is listed.
 void writeDrawingChanges(std::ostream& out, const TraceState& before, const TraceState& after) {
     bool first = true;
-    const auto entry = [&](char kind, std::size_t id) -> std::ostream& {
-        out << (first ? "" : ",") << "[\"" << kind << "\"," << id << ',';
+    const auto entry = [&](char kind, std::size_t id, bool shown) {
+        out << (first ? "" : ",") << "[\"" << kind << "\"," << id << ',' << (shown ? "true" : "false") << ']';
         first = false;
-        return out;
     };
     for (std::size_t v = 0; v < after.marked.size(); ++v) {
-        if (before.marked[v] != after.marked[v]) entry('m', v) << (after.marked[v] ? "true" : "false") << ']';
-        if (before.dist[v] != after.dist[v]) entry('a', v) << jsonString(after.dist[v]) << ']';
+        if (before.marked[v] != after.marked[v]) entry('m', v, after.marked[v]);
+        if (before.waiting[v] != after.waiting[v]) entry('p', v, after.waiting[v]);
     }
     const auto edges = [&](char kind, const std::vector<int>& was, const std::vector<int>& is) {
         for (std::size_t e = 0; e < is.size(); ++e) {
-            if ((was[e] > 0) != (is[e] > 0)) entry(kind, e) << (is[e] > 0 ? "true" : "false") << ']';
+            if ((was[e] > 0) != (is[e] > 0)) entry(kind, e, is[e] > 0);
         }
     };
     edges('b', before.tree, after.tree);
     edges('w', before.queued, after.queued);
     edges('g', before.drop, after.drop);
+    edges('k', before.cycle, after.cycle);
+}
+
+// The table's cells a step changed, as [v, column, text].
+void writeCellChanges(std::ostream& out, const TraceState& before, const TraceState& after) {
+    bool first = true;
+    for (std::size_t v = 0; v < after.cells.size(); ++v) {
+        for (std::size_t c = 0; c < after.cells[v].size(); ++c) {
+            if (before.cells[v][c] == after.cells[v][c]) continue;
+            out << (first ? "" : ",") << '[' << v << ',' << c << ',' << jsonString(after.cells[v][c]) << ']';
+            first = false;
+        }
+    }
+}
+
+void writeStrings(std::ostream& out, const std::vector<std::string>& list) {
+    out << '[';
+    for (std::size_t k = 0; k < list.size(); ++k) out << (k == 0 ? "" : ",") << jsonString(list[k]);
+    out << ']';
+}
+
+void writeList(std::ostream& out, const std::vector<int>& list) {
+    out << '[';
+    for (std::size_t k = 0; k < list.size(); ++k) out << (k == 0 ? "" : ",") << list[k];
+    out << ']';
+}
+
+// The question exercise mode asks before the step, or null.
+void writeQuestion(std::ostream& out, const TraceQuestion& question) {
+    if (question.kind == TraceQuestion::none) {
+        out << "null";
+        return;
+    }
+    const char* kind = question.kind == TraceQuestion::vertex ? "knoten"
+                       : question.kind == TraceQuestion::edge ? "kante"
+                                                              : "wahl";
+    out << "{\"art\":\"" << kind << "\",\"richtig\":" << question.answer << ",\"wahl\":";
+    writeStrings(out, question.choices);
+    out << ",\"gleich\":";
+    writeList(out, question.ties);
+    out << ",\"regel\":" << jsonString(question.tieRule) << '}';
 }
 
 // The vertices the result shows filled: those a search visited, the ends
@@ -106,32 +147,46 @@ std::vector<int> resultVertices(const Trace& trace, const PageGraph& graph) {
     return vertices;
 }
 
-void writeList(std::ostream& out, const std::vector<int>& list) {
-    out << '[';
-    for (std::size_t k = 0; k < list.size(); ++k) out << (k == 0 ? "" : ",") << list[k];
-    out << ']';
-}
-
 void writeSteps(std::ostream& out, const Trace& trace, const PageGraph& graph) {
     const int E = static_cast<int>(graph.ends.size());
-    out << "{\"gerichtet\":" << (trace.directed ? "true" : "false") << ",\"knotenzahl\":" << graph.V
-        << ",\"kantenzahl\":" << E << ",\"start\":" << trace.start << ",\"ziel\":" << trace.target << ",\"schritte\":[";
-    TraceState drawing = bareDrawing(graph.V, E);
+    out << "{\"algorithmus\":\"" << algorithmName(trace.algorithm)
+        << "\",\"gerichtet\":" << (trace.directed ? "true" : "false") << ",\"knotenzahl\":" << graph.V
+        << ",\"kantenzahl\":" << E << ",\"start\":" << trace.start << ",\"ziel\":" << trace.target << ",\n\"code\":";
+    writeStrings(out, pseudoCode(trace.algorithm));
+    out << ",\n\"spalten\":";
+    writeStrings(out, trace.columns);
+    out << ",\"kurz\":";
+    writeStrings(out, trace.cellNames);
+    out << ",\"kantennamen\":";
+    writeStrings(out, graph.labels);
+    TraceState drawing = bareDrawing(trace, graph.V, E);
+    out << ",\n\"tabelle\":[";
+    for (int v = 0; v < graph.V; ++v) {
+        out << (v == 0 ? "" : ",");
+        writeStrings(out, drawing.cells[v]);
+    }
+    out << "],\"schritte\":[";
     for (std::size_t k = 0; k < trace.steps.size(); ++k) {
         const TraceStep& step = trace.steps[k];
         out << (k == 0 ? "" : ",") << "\n{\"t\":" << jsonString("Schritt " + std::to_string(k + 1) + ": " + step.text)
             << ",\"c\":" << jsonString(step.container) << ",\"v\":" << step.vertex << ",\"e\":" << step.edge
-            << ",\"d\":[";
+            << ",\"z\":" << pseudoCodeLine(step.event) << ",\"d\":[";
         TraceState next = drawing;
         replayStep(next, step);
         writeDrawingChanges(out, drawing, next);
+        out << "],\"zellen\":[";
+        writeCellChanges(out, drawing, next);
+        out << "],\"n\":" << jsonString(next.note) << ",\"f\":";
+        writeQuestion(out, step.question);
         drawing = std::move(next);
-        out << "]}";
+        out << '}';
     }
     out << "],\n\"ergebnis\":" << jsonString(trace.result) << ",\"kanten\":";
     writeList(out, trace.resultEdges);
     out << ",\"knoten\":";
     writeList(out, resultVertices(trace, graph));
+    out << ",\"kreis\":";
+    writeList(out, trace.cycleEdges);
     out << '}';
 }
 
@@ -178,24 +233,38 @@ struct Pipe {
 static_assert(pageStyle.find("</style") == std::string_view::npos, "TracePage.css must not hold </style");
 static_assert(pageScript.find("</script") == std::string_view::npos, "TracePage.js must not hold </script");
 
-constexpr const char* pageControls = R"page(<div class="tafel">
+constexpr const char* pageControls = R"page(<div class="leiste">
 <nav aria-label="Schritte">
 <button type="button" id="anfang" aria-label="Zum Anfang (Pos1)" aria-keyshortcuts="Home">|◀ Anfang</button>
 <button type="button" id="zurueck" aria-label="Einen Schritt zurück (Pfeil links)" aria-keyshortcuts="ArrowLeft">◀ Zurück</button>
-<button type="button" id="spielen" aria-label="Abspielen" aria-pressed="false">▶ Abspielen</button>
+<button type="button" id="spielen" aria-label="Abspielen (Leertaste)" aria-keyshortcuts="Space" aria-pressed="false">▶ Abspielen</button>
 <button type="button" id="weiter" aria-label="Einen Schritt weiter (Pfeil rechts)" aria-keyshortcuts="ArrowRight">Weiter ▶</button>
 <button type="button" id="ende" aria-label="Zum Ergebnis (Ende)" aria-keyshortcuts="End">Ende ▶|</button>
+<button type="button" id="schalter-ueben" aria-label="Üben: den nächsten Schritt selbst finden (U)" aria-keyshortcuts="U" aria-pressed="false">Üben</button>
 <label for="tempo">Tempo</label>
 <input type="range" id="tempo" min="1" max="10" value="3" aria-label="Tempo beim Abspielen">
 </nav>
 <div aria-live="polite">
 <p id="nummer"></p>
 <p id="text"></p>
+<p id="geaendert"></p>
 <p id="behaelter"></p>
 </div>
+<div id="uebung" hidden>
+<p id="urteil" aria-live="assertive"></p>
+<p id="frage"></p>
+<div id="wahl"></div>
+<p id="punkte"></p>
+</div>
+</div>
+<div class="seite">
+<table id="tabelle"><caption>Zustand nach diesem Schritt</caption><thead></thead><tbody></tbody></table>
+<p id="notiz"></p>
+<h2 id="code-titel">Algorithmus</h2>
+<ol id="code" aria-labelledby="code-titel"></ol>
 <pre id="ergebnis" hidden></pre>
-<p class="legende">Fett rot: Baum oder Weg bisher · gestrichelt: in der Warteschlange · grau: verworfen ·
-gefüllt: markiert · orange: aktueller Knoten und aktuelle Kante</p>
+<h2 id="legende-titel">Legende</h2>
+<ul class="legende" id="legende" aria-labelledby="legende-titel"></ul>
 </div>
 </main>
 )page";
@@ -305,17 +374,35 @@ std::optional<std::string> layoutWithDot(const std::string& program, const std::
 }
 
 PageGraph pageGraph(const EdgeWeightedGraph& G) {
-    PageGraph graph{G.getV(), {}};
+    PageGraph graph{G.getV(), {}, {}};
+    std::vector<double> weights;
     for (const Edge& e : G.edges()) {
         const int v = e.either();
         graph.ends.emplace_back(v, e.other(v));
+        weights.push_back(e.weight());
+    }
+    const EdgeMarks marks(graph.ends, false);
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        graph.labels.push_back("Kante " + std::to_string(graph.ends[k].first) + "-" +
+                               std::to_string(graph.ends[k].second) + " [" + exactNumber(weights[k]) + "]" +
+                               marks.of(static_cast<int>(k)));
     }
     return graph;
 }
 
 PageGraph pageGraph(const EdgeWeightedDigraph& G) {
-    PageGraph graph{G.getV(), {}};
-    for (const DirectedEdge& e : G.edges()) graph.ends.emplace_back(e.from(), e.to());
+    PageGraph graph{G.getV(), {}, {}};
+    std::vector<double> weights;
+    for (const DirectedEdge& e : G.edges()) {
+        graph.ends.emplace_back(e.from(), e.to());
+        weights.push_back(e.weight());
+    }
+    const EdgeMarks marks(graph.ends, true);
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        graph.labels.push_back("Kante " + std::to_string(graph.ends[k].first) + "->" +
+                               std::to_string(graph.ends[k].second) + " [" + exactNumber(weights[k]) + "]" +
+                               marks.of(static_cast<int>(k)));
+    }
     return graph;
 }
 

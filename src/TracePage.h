@@ -34,10 +34,13 @@ std::optional<std::string> layoutWithDot(const std::string& program, const std::
                                          const std::function<void()>& slow = {});
 
 // The graph a trace ran on, as far as the page needs it: its vertex count
-// and the ends of each edge by its name (Trace.h).
+// the ends of each edge by its name (Trace.h), and the edge as the steps
+// name it ("0-1 [7] (zweite Kante 0-1)"), for those who reach it by keyboard
+// or screen reader.
 struct PageGraph {
     int V = 0;
     std::vector<std::pair<int, int>> ends;
+    std::vector<std::string> labels;
 };
 PageGraph pageGraph(const EdgeWeightedGraph& G);
 PageGraph pageGraph(const EdgeWeightedDigraph& G);

@@ -243,7 +243,10 @@ struct DistanceCheck : DijkstraRecorder {
         for (Utils::PriorityQueue<int> rest = pq; !rest.empty(); rest.pop()) {
             const int v = rest.top().value;
             REQUIRE(distances()[v] == rest.top().compareValue);
-            REQUIRE(!state.dist[v].empty());
+            // The table shows every queued vertex with its key, exactly.
+            REQUIRE(state.cells[v][0] == exactNumber(rest.top().compareValue));
+            REQUIRE(state.cells[v][2] == "wartet");
+            REQUIRE(state.waiting[v]);
         }
     }
     void vertexTaken(int v, double dist) {
@@ -322,21 +325,32 @@ TEST_CASE("Traced Bellman-Ford rounds past the bound: every edge told, queued fo
           "Warteschlange: 0 (0)\n"
           "Schritt 2: Schranke erreicht: 0 erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit Bellman-Ford "
           "von vorn\n"
+          "Warteschlange: keine mehr; es folgen die Runden von Bellman-Ford\n"
           "Schritt 3: Bellman-Ford-Runde 1: 0\n"
           "Schritt 4: 0 bearbeitet, d[0] = 0\n"
-          "Schritt 5: 0->1 [4]: d[1] ∞ -> 4, 1 kommt in die nächste Runde\n"
-          "Schritt 6: 0->2 [1]: d[2] ∞ -> 1, 2 kommt in die nächste Runde\n"
-          "Schritt 7: 0->3 [1]: d[3] ∞ -> 1, 3 kommt in die nächste Runde\n"
+          "Schritt 5: 0->1 [4]: d[0] + 4 = 0 + 4 = 4 < d[1] = ∞: d[1] = 4, 1 kommt in die nächste Runde\n"
+          "Schritt 6: 0->2 [1]: d[0] + 1 = 0 + 1 = 1 < d[2] = ∞: d[2] = 1, 2 kommt in die nächste Runde\n"
+          "Schritt 7: 0->3 [1]: d[0] + 1 = 0 + 1 = 1 < d[3] = ∞: d[3] = 1, 3 kommt in die nächste Runde\n"
           "Schritt 8: Bellman-Ford-Runde 2: 1 2 3\n"
           "Schritt 9: 1 bearbeitet, d[1] = 4\n"
-          "Schritt 10: 1->2 [3]: keine Verbesserung, d[2] = 1 bleibt\n"
+          "Schritt 10: 1->2 [3]: d[1] + 3 = 4 + 3 = 7 ≥ d[2] = 1: keine Verbesserung\n"
           "Schritt 11: 2 bearbeitet, d[2] = 1\n"
-          "Schritt 12: 2->1 [-2]: d[1] 4 -> -1, 1 kommt in die nächste Runde\n"
+          "Schritt 12: 2->1 [-2]: d[2] + (-2) = 1 + (-2) = -1 < d[1] = 4: d[1] = -1, 1 kommt in die nächste Runde\n"
           "Schritt 13: 3 bearbeitet, d[3] = 1\n"
-          "Schritt 14: 3->1 [-3]: d[1] -1 -> -2, 1 ist für die nächste Runde vorgemerkt\n"
+          "Schritt 14: 3->1 [-3]: d[3] + (-3) = 1 + (-3) = -2 < d[1] = -1: d[1] = -2, 1 ist für die nächste Runde "
+          "vorgemerkt\n"
           "Schritt 15: Bellman-Ford-Runde 3: 1\n"
           "Schritt 16: 1 bearbeitet, d[1] = -2\n"
-          "Schritt 17: 1->2 [3]: keine Verbesserung, d[2] = 1 bleibt\n");
+          "Schritt 17: 1->2 [3]: d[1] + 3 = -2 + 3 = 1 ≥ d[2] = 1: keine Verbesserung\n");
+    // Each round shows its own state: no vertex is left in a queue that
+    // is gone, and the last round's vertex is the one processed in it.
+    const TraceState end = replay(trace, trace.steps.size(), 4, 6);
+    CHECK(end.note == "Bellman-Ford, Runde 3");
+    CHECK(end.cells == std::vector<std::vector<std::string>>{{"0", "", "bearbeitet (Runde 1)"},
+                                                             {"-2", "3->1 [-3]", "bearbeitet (Runde 3)"},
+                                                             {"1", "0->2 [1]", "bearbeitet (Runde 2)"},
+                                                             {"1", "0->3 [1]", "bearbeitet (Runde 2)"}});
+    CHECK(end.waiting == std::vector<bool>(4, false));
     CHECK(recorder.distances() == std::vector<double>{0, -2, 1, 1});
 }
 
@@ -378,9 +392,8 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
          0,
          0,
          "Schritt 1: d[0] = 0, 0 eingereiht\nWarteschlange: 0 (0)\n"
-         "Schritt 2: 0 herausgenommen, d[0] = 0\nWarteschlange: leer\n"
-         "Schritt 3: 0->1 [2.5]: d[1] ∞ -> 2.5, 1 eingereiht\nWarteschlange: 1 (2.5)\n"
-         "Schritt 4: 1 herausgenommen, d[1] = 2.5\nWarteschlange: leer\nPfad: 0\nKosten: 0\n"},
+         "Schritt 2: 0 herausgenommen, d[0] = 0: das Ziel, hier endet die Suche\nWarteschlange: leer\n"
+         "Pfad: 0\nKosten: 0\n"},
         {"a negative loop is a negative cycle", {{0, 1, 1}, {1, 1, -1}}, 0, 1, nullptr},
     };
     for (const Row& row : rows) {
@@ -393,7 +406,9 @@ TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a nega
         if (row.text) {
             CHECK(text.str() == row.text);
         } else {
-            CHECK(text.str().find("Negativer Zyklus gefunden\nPfad: Negativer Zyklus gefunden\n") != std::string::npos);
+            CHECK(text.str().find("Negativer Zyklus gefunden: 1 -> 1, Gewicht -1\nPfad: Negativer Zyklus gefunden\n") !=
+                  std::string::npos);
+            CHECK(trace.cycleEdges == std::vector<int>{1});
         }
         const DijkstraSP menu(G, row.s);
         CHECK(trace.result == reportOf([&](std::ostream& out) {
@@ -539,5 +554,233 @@ TEST_CASE("The page names the graph file as given, its last part when absolute, 
     for (const Row& row : rows) {
         INFO(row.given);
         CHECK(shownFileName(row.given) == row.shown);
+    }
+}
+
+namespace {
+
+// All five recorded runs of a graph's both views, from every start.
+std::vector<Trace> allTraces(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
+    std::vector<Trace> traces{traceKruskal(G)};
+    for (int s = 0; s < G.getV(); ++s) {
+        traces.push_back(traceSearch(G, s, true));
+        traces.push_back(traceSearch(G, s, false));
+        traces.push_back(tracePrim(G, s));
+        traces.push_back(traceDijkstra(D, s, (s + 1) % G.getV()));
+    }
+    return traces;
+}
+
+EdgeWeightedDigraph digraphOf(const EdgeWeightedGraph& G) {
+    EdgeWeightedDigraph D(G.getV());
+    for (const Edge& e : G.edges()) D.add(DirectedEdge(e.either(), e.other(e.either()), e.weight()));
+    return D;
+}
+
+// The smallest vertex of each vertex's component among the given edges,
+// by a union-find of the test's own.
+std::vector<int> smallestOfComponents(int V, const std::vector<Edge>& edges) {
+    std::vector<int> parent(V);
+    for (int v = 0; v < V; ++v) parent[v] = v;
+    const auto root = [&](int v) {
+        while (parent[v] != v) v = parent[v];
+        return v;
+    };
+    for (const Edge& e : edges) {
+        const int a = root(e.either());
+        const int b = root(e.other(e.either()));
+        parent[std::max(a, b)] = std::min(a, b);  // the smaller vertex stays the root
+    }
+    std::vector<int> smallest(V);
+    for (int v = 0; v < V; ++v) smallest[v] = root(v);
+    return smallest;
+}
+
+}  // namespace
+
+TEST_CASE("Every step comes from an event of its algorithm, which picks a line of its pseudo-code") {
+    for (const EdgeWeightedGraph& G : randomGraphs(60, 8, 61)) {
+        const EdgeWeightedDigraph D = digraphOf(G);
+        for (const Trace& trace : allTraces(G, D)) {
+            INFO(trace.title);
+            const int E = trace.directed ? D.getE() : G.getE();
+            for (std::size_t k = 0; k < trace.steps.size(); ++k) {
+                const TraceStep& step = trace.steps[k];
+                INFO("step " << k + 1 << ": " << step.text);
+                REQUIRE(algorithmOf(step.event) == trace.algorithm);
+                REQUIRE(pseudoCodeLine(step.event) < pseudoCode(trace.algorithm).size());
+                // A question's answer is what the step then shows.
+                const TraceQuestion& q = step.question;
+                if (q.kind == TraceQuestion::vertex) REQUIRE(q.answer == step.vertex);
+                if (q.kind == TraceQuestion::edge) REQUIRE(q.answer == step.edge);
+                if (q.kind == TraceQuestion::choice) REQUIRE(q.answer < static_cast<int>(q.choices.size()));
+                REQUIRE(q.ties.empty() == q.tieRule.empty());
+                REQUIRE(std::find(q.ties.begin(), q.ties.end(), q.answer) == q.ties.end());
+                for (const int x : q.ties) REQUIRE(x < (q.kind == TraceQuestion::vertex ? G.getV() : E));
+            }
+        }
+    }
+    // Negative weights: the cycle check and Bellman-Ford's rounds.
+    for (const EdgeWeightedDigraph& D : randomDigraphs(150, 7, -3, 62)) {
+        for (int s = 0; s < D.getV(); ++s) {
+            const Trace trace = traceDijkstra(D, s, 0);
+            for (const TraceStep& step : trace.steps) {
+                REQUIRE(algorithmOf(step.event) == TraceAlgorithm::dijkstra);
+                REQUIRE(pseudoCodeLine(step.event) < pseudoCode(trace.algorithm).size());
+            }
+        }
+    }
+}
+
+TEST_CASE("The state table holds each algorithm's own result, step by step where the algorithm has a certificate") {
+    for (const EdgeWeightedGraph& G : randomGraphs(150, 9, 71)) {
+        const int V = G.getV();
+        SECTION("searches: marked and edgeTo as the menu's arrays, the stack or queue empty at the end") {
+            for (const bool depthFirst : {true, false}) {
+                for (int s = 0; s < V; ++s) {
+                    std::vector<bool> marked(V, false);
+                    std::vector<int> edgeTo(V, -1);
+                    if (depthFirst) {
+                        Graphsearch::depthFirst(G, s, marked, edgeTo);
+                    } else {
+                        Graphsearch::breadthFirst(G, s, marked, edgeTo);
+                    }
+                    const Trace trace = traceSearch(G, s, depthFirst);
+                    std::string container;  // the line shown at each step
+                    for (std::size_t k = 1; k <= trace.steps.size(); ++k) {
+                        if (!trace.steps[k - 1].container.empty()) container = trace.steps[k - 1].container;
+                        // While anything is held, exactly one vertex is at the top or front.
+                        const TraceState state = replay(trace, k, V, G.getE());
+                        const auto ends = std::count_if(state.cells.begin(), state.cells.end(), [](const auto& row) {
+                            return row[2] == "oben" || row[2] == "vorn";
+                        });
+                        const bool empty = container.size() >= 5 && container.substr(container.size() - 5) == " leer";
+                        REQUIRE(ends == (empty ? 0 : 1));
+                    }
+                    const TraceState end = replay(trace, trace.steps.size(), V, G.getE());
+                    for (int v = 0; v < V; ++v) {
+                        REQUIRE(end.cells[v] ==
+                                std::vector<std::string>{marked[v] ? "1" : "0", std::to_string(edgeTo[v]), ""});
+                    }
+                }
+            }
+        }
+        SECTION("Prim: in the tree exactly the tree's vertices, each with the edge that brought it, and its weight") {
+            for (int s = 0; s < V; ++s) {
+                const PrimMST prim(G, s);
+                const Trace trace = tracePrim(G, s);
+                const TraceState end = replay(trace, trace.steps.size(), V, G.getE());
+                const std::vector<Edge> tree = prim.edges();
+                std::vector<bool> inTree(V, false);
+                inTree[s] = true;
+                for (const Edge& e : tree) inTree[e.either()] = inTree[e.other(e.either())] = true;
+                for (int v = 0; v < V; ++v) {
+                    INFO("prim " << s << ", vertex " << v << ": " << end.cells[v][1]);
+                    REQUIRE(end.cells[v][0] == (inTree[v] ? "ja" : "nein"));
+                    REQUIRE(end.cells[v][1].empty() == (v == s || !inTree[v]));
+                    if (end.cells[v][1].empty()) continue;
+                    // The edge that brought v is a tree edge at v.
+                    REQUIRE(std::any_of(tree.begin(), tree.end(), [&](const Edge& e) {
+                        const int a = e.either();
+                        const int b = e.other(a);
+                        const std::string weight = " [" + exactNumber(e.weight()) + "]";
+                        const std::string& cell = end.cells[v][1];
+                        return (a == v || b == v) &&
+                               (cell.rfind(std::to_string(a) + "-" + std::to_string(b) + weight, 0) == 0 ||
+                                cell.rfind(std::to_string(b) + "-" + std::to_string(a) + weight, 0) == 0);
+                    }));
+                }
+                REQUIRE(end.note == "Gewicht bisher: " + exactNumber(prim.weight()));
+            }
+        }
+        SECTION("Kruskal: at every step each vertex's tree is the smallest vertex of its component of kept edges") {
+            const KruskalMST kruskal(G);
+            const Trace trace = traceKruskal(G);
+            const std::vector<Edge> all = G.edges();
+            for (std::size_t k = 0; k <= trace.steps.size(); ++k) {
+                const TraceState state = replay(trace, k, V, G.getE());
+                std::vector<Edge> kept;
+                for (int name = 0; name < G.getE(); ++name) {
+                    if (state.tree[name] > 0) kept.push_back(all[name]);
+                }
+                const std::vector<int> smallest = smallestOfComponents(V, kept);
+                for (int v = 0; v < V; ++v) REQUIRE(state.cells[v][0] == std::to_string(smallest[v]));
+                if (k == trace.steps.size()) REQUIRE(state.note == "Gewicht bisher: " + exactNumber(kruskal.weight()));
+            }
+        }
+    }
+    SECTION("Dijkstra: d and edgeTo at the end as the search's own, with and without negative weights") {
+        const int minWeight = GENERATE(0, -3);
+        for (const EdgeWeightedDigraph& D : randomDigraphs(150, 8, minWeight, 72)) {
+            const std::vector<DirectedEdge> all = D.edges();
+            for (int s = 0; s < D.getV(); ++s) {
+                const int t = (s + 2) % D.getV();
+                const bool negative = ShortestPaths::reachesNegativeEdge(D, s);
+                ShortestPaths::Search search;
+                ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(D, s, negative ? -1 : t, negative, search);
+                const Trace trace = traceDijkstra(D, s, t);
+                const TraceState end = replay(trace, trace.steps.size(), D.getV(), D.getE());
+                for (int v = 0; v < D.getV(); ++v) {
+                    INFO("dijkstra " << s << " " << t << ", vertex " << v);
+                    const double d = search.dist[v];
+                    REQUIRE(end.cells[v][0] == (d == ShortestPaths::unreachable ? "∞" : exactNumber(d)));
+                    const DirectedEdge& e = search.edgeTo[v];
+                    REQUIRE(end.cells[v][1].rfind(ShortestPaths::isEdge(e)
+                                                      ? std::to_string(e.from()) + "->" + std::to_string(e.to()) +
+                                                            " [" + exactNumber(e.weight()) + "]"
+                                                      : "",
+                                                  0) == 0);
+                    REQUIRE(ShortestPaths::isEdge(e) != end.cells[v][1].empty());
+                }
+                if (search.negativeCycle) {
+                    // The cycle named is one: its edges run on, each from the end of the one before.
+                    const std::vector<int>& cycle = trace.cycleEdges;
+                    REQUIRE(!cycle.empty());
+                    double weight = 0;
+                    for (std::size_t k = 0; k < cycle.size(); ++k) {
+                        REQUIRE(all[cycle[k]].to() == all[cycle[(k + 1) % cycle.size()]].from());
+                        weight += all[cycle[k]].weight();
+                    }
+                    REQUIRE(weight < 0);
+                    REQUIRE(replay(trace, trace.steps.size(), D.getV(), D.getE()).cycle[cycle.front()] > 0);
+                }
+            }
+        }
+    }
+}
+
+TEST_CASE("Exercise mode's equally good answers: exactly the queued ones as light or as near as the answer") {
+    for (const EdgeWeightedGraph& G : randomGraphs(150, 8, 81)) {
+        const std::vector<Edge> all = G.edges();
+        const EdgeWeightedDigraph D = digraphOf(G);
+        for (int s = 0; s < G.getV(); ++s) {
+            const Trace prim = tracePrim(G, s);
+            for (std::size_t k = 0; k < prim.steps.size(); ++k) {
+                const TraceQuestion& q = prim.steps[k].question;
+                if (q.kind != TraceQuestion::edge) continue;
+                const TraceState before = replay(prim, k, G.getV(), G.getE());
+                std::vector<int> equal;
+                for (int name = 0; name < G.getE(); ++name) {
+                    if (name != q.answer && before.queued[name] > 0 && all[name].weight() == all[q.answer].weight()) {
+                        equal.push_back(name);
+                    }
+                }
+                REQUIRE(q.ties == equal);
+            }
+            const Trace dijkstra = traceDijkstra(D, s, -1 + G.getV());
+            for (std::size_t k = 0; k < dijkstra.steps.size(); ++k) {
+                const TraceQuestion& q = dijkstra.steps[k].question;
+                if (q.kind != TraceQuestion::vertex) continue;
+                const TraceState before = replay(dijkstra, k, D.getV(), D.getE());
+                std::vector<int> equal;
+                for (int v = 0; v < D.getV(); ++v) {
+                    if (v != q.answer && before.cells[v][2] == "wartet" &&
+                        before.cells[v][0] == before.cells[q.answer][0]) {
+                        equal.push_back(v);
+                    }
+                }
+                REQUIRE(q.ties == equal);
+            }
+        }
     }
 }

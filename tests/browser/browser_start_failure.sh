@@ -32,7 +32,10 @@ expect() {
   local name=$1 text=$2
   shift 2
   local status=0
-  env "$@" /usr/bin/python3 "$script" "$program" "$data_dir" "$work" >"$work/out" 2>"$work/err" || status=$?
+  # The browser fails before the test needs its dump program and second
+  # graph, so the program and a shipped graph stand in for them.
+  env "$@" /usr/bin/python3 "$script" "$program" "$data_dir" "$work" "$program" "$data_dir/graph1.txt" \
+    >"$work/out" 2>"$work/err" || status=$?
   if [[ $status -eq 0 || $(wc -l <"$work/err") -ne 1 || -s $work/out ]] || ! grep -q -F "$text" "$work/err"; then
     echo "$name: status $status, expected a failure and one line with '$text'; it wrote:"
     cat "$work/out" "$work/err"

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """The --html page in headless Chromium: it loads nothing and logs no error,
-and every step shows what the --trace text says about it.
+every step shows what the --trace text says about it, and its table and
+pseudo-code line are those of the recorded run.
 
-    trace_page.py PROGRAM DATA_DIR OUT_DIR
+    trace_page.py PROGRAM DATA_DIR OUT_DIR TRACE_DUMP TIES_GRAPH
 
-The expected highlights come from the --trace text and from --dot, not from
-the page's own data: marked vertices and tree edges are read off the step
-lines, the result edges off the red edges of --dot. The pages and a
-screenshot are left in OUT_DIR. Chromium is KANTENWERK_CHROMIUM or the first
+The expected highlights come from the --trace text, from --dot and from
+TRACE_DUMP (replay() of the recorded run, in C++), not from the page's own
+data: marked vertices and tree edges are read off the step lines, the result
+edges off the red edges of --dot, the table's cells, the changed ones, the
+line of pseudo-code and exercise mode's answers off the dump. The pages and
+screenshots at three sizes are left in OUT_DIR. Chromium is KANTENWERK_CHROMIUM or the first
 chromium on PATH; chromedriver likewise (KANTENWERK_CHROMEDRIVER).
 """
 import json
@@ -160,7 +163,8 @@ def make_driver():
                       reason[0] if reason else type(error).__name__, processes)
 
 
-program, data_dir, out_dir = sys.argv[1:4]
+program, data_dir, out_dir, dump_program, ties_graph = sys.argv[1:6]
+ties_graph = os.path.abspath(ties_graph)
 failures = []
 
 
@@ -172,6 +176,12 @@ def check(condition, message):
 
 def run(*args):
     return subprocess.run([program, *args], cwd=data_dir, check=True, capture_output=True, text=True).stdout
+
+
+def dump(*args):
+    lines = subprocess.run([dump_program, *args], cwd=data_dir, check=True, capture_output=True,
+                           text=True).stdout.splitlines()
+    return [json.loads(line) for line in lines[:-1]], json.loads(lines[-1])
 
 
 def edge_ids(dot_text):
@@ -197,12 +207,23 @@ def steps_of(trace_text):
     return steps
 
 
-def name_of(edges, a, b, weight, directed):
+ORDINALS = {"zweite": 2, "dritte": 3, "vierte": 4, "fünfte": 5}
+
+
+def name_of(edges, a, b, weight, directed, rank=1):
+    """The rank-th edge with these ends and weight, as "(zweite Kante 1-2)" counts."""
     for k, (x, y, w, _) in enumerate(edges):
         same = (x, y) == (a, b) or (not directed and (x, y) == (b, a))
         if same and w == weight:
-            return k
+            rank -= 1
+            if rank == 0:
+                return k
     raise AssertionError(f"no edge {a} {b} [{weight}]")
+
+
+def rank_of(text):
+    m = re.match(r" \((\w+) (Kante|Schleife)", text)
+    return ORDINALS.get(m.group(1), 1) if m else 1
 
 
 def expected_prim(steps, edges):
@@ -212,9 +233,9 @@ def expected_prim(steps, edges):
         m = re.search(r": (\d+) kommt in den Baum", line)
         if m:
             marked.add(int(m.group(1)))
-        m = re.search(r": (\d+)-(\d+) \[([^\]]+)\] aus der Warteschlange: behalten", line)
+        m = re.search(r": (\d+)-(\d+) \[([^\]]+)\]((?: \([^)]*\))?) aus der Warteschlange: behalten", line)
         if m:
-            tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False))
+            tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False, rank_of(m.group(4))))
         states.append((set(marked), set(tree)))
     return states
 
@@ -225,13 +246,16 @@ def expected_search(steps, edges):
         m = re.search(r": (\d+) (besucht \(Startknoten\)|ist der Startknoten)", line)
         if m:
             marked.add(int(m.group(1)))
-        m = re.search(r": (\d+) besucht über (\d+)-(\d+) \[([^\]]+)\]", line) or \
-            re.search(r": (\d+)-(\d+) \[([^\]]+)\]: (\d+) neu markiert", line)
+        m = re.search(r": (\d+) besucht über (\d+)-(\d+) \[([^\]]+)\]((?: \([^)]*\))?)", line)
         if m:
-            g = m.groups()
-            a, b, w, v = (g[1], g[2], g[3], g[0]) if "besucht" in line else (g[0], g[1], g[2], g[3])
+            v, a, b, w, mark = m.groups()
+        else:
+            m = re.search(r": (\d+)-(\d+) \[([^\]]+)\]((?: \([^)]*\))?): (\d+) neu markiert", line)
+            if m:
+                a, b, w, mark, v = m.groups()
+        if m:
             marked.add(int(v))
-            tree.add(name_of(edges, int(a), int(b), w, False))
+            tree.add(name_of(edges, int(a), int(b), w, False, rank_of(mark)))
         states.append((set(marked), set(tree)))
     return states
 
@@ -239,10 +263,10 @@ def expected_search(steps, edges):
 def expected_kruskal(steps, edges):
     marked, tree, states = set(), set(), []
     for line, _ in steps:
-        m = re.search(r": (\d+)-(\d+) \[([^\]]+)\] aus der Warteschlange: behalten", line)
+        m = re.search(r": (\d+)-(\d+) \[([^\]]+)\]((?: \([^)]*\))?) aus der Warteschlange: behalten", line)
         if m:
             marked.update({int(m.group(1)), int(m.group(2))})
-            tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False))
+            tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False, rank_of(m.group(4))))
         states.append((set(marked), set(tree)))
     return states
 
@@ -253,14 +277,15 @@ def expected_dijkstra(steps, edges):
         m = re.search(r": (\d+) herausgenommen", line)
         if m:
             marked.add(int(m.group(1)))
-        m = re.search(r": (\d+)->(\d+) \[([^\]]+)\]: d\[\d+\] \S+ -> ", line)
+        m = re.search(r": (\d+)->(\d+) \[([^\]]+)\]((?: \([^)]*\))?): d\[\d+\] \+ [^<≥]* < ", line)
         if m:
-            into[int(m.group(2))] = name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), True)
+            into[int(m.group(2))] = name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), True,
+                                            rank_of(m.group(4)))
         states.append((set(marked), set(into.values())))
     return states
 
 
-EDGE_TEXT = r"(\d+)(-|->)(\d+) \[([^\]]+)\]"
+EDGE_TEXT = r"(\d+)(-|->)(\d+) \[([^\]]+)\]((?: \([^)]*\))?)"
 
 
 def expected_focus(line, edges):
@@ -273,8 +298,8 @@ def expected_focus(line, edges):
     m = re.match(EDGE_TEXT, body) or re.match(r"\d+ besucht über " + EDGE_TEXT, body)
     edge = set()
     if m:
-        a, arrow, b, w = m.groups()
-        edge = {name_of(edges, int(a), int(b), w, arrow == "->")}
+        a, arrow, b, w, mark = m.groups()
+        edge = {name_of(edges, int(a), int(b), w, arrow == "->", rank_of(mark))}
     m = re.match(r"(\d+) ", body)
     vertex = {int(m.group(1))} if m else set()
     return (vertex or None), edge
@@ -284,7 +309,10 @@ def queued_of(container, edges):
     """The edges a queue line of the spanning trees lists, None when it is cut."""
     if not container.startswith("Warteschlange:") or "weitere" in container:
         return None
-    return {name_of(edges, int(a), int(b), w, False) for a, _, b, w in re.findall(EDGE_TEXT, container)}
+    found = re.findall(EDGE_TEXT, container)
+    if any(b == a for a, _, b, _, _ in found) or len({(a, b, w) for a, _, b, w, _ in found}) < len(found):
+        return None  # the queue line does not tell parallel edges apart
+    return {name_of(edges, int(a), int(b), w, False) for a, _, b, w, _ in found}
 
 
 def requests(driver, page_url):
@@ -307,13 +335,27 @@ def shown(driver):
                 container: document.getElementById('behaelter').textContent,
                 number: document.getElementById('nummer').textContent,
                 result: document.getElementById('ergebnis').textContent,
-                marked: ids('g.node.markiert'), tree: ids('g.edge.baum'), queued: ids('g.edge.wartend'),
-                focus_vertices: ids('g.node.aktuell'), focus_edges: ids('g.edge.aktuell'),
-                hash: location.hash};""")
+                marked: ids('#zeichnung g.node.markiert'), tree: ids('#zeichnung g.edge.baum'), queued: ids('#zeichnung g.edge.wartend'),
+                focus_vertices: ids('#zeichnung g.node.aktuell'), focus_edges: ids('#zeichnung g.edge.aktuell'),
+                hash: location.hash,
+                cells: Array.from(document.querySelectorAll('#tabelle tbody tr')).map(
+                    tr => Array.from(tr.querySelectorAll('td')).map(td => td.textContent)),
+                first_cells: Array.from(document.querySelectorAll('#tabelle tbody tr')).map(
+                    tr => tr.querySelector('th').textContent),
+                changed: Array.from(document.querySelectorAll('#tabelle tbody tr')).flatMap(
+                    (tr, v) => Array.from(tr.querySelectorAll('td')).map((td, c) => td.classList.contains('neu') ? [v, c] : null)
+                              .filter(x => x)),
+                changed_named: document.getElementById('geaendert').textContent,
+                note: document.getElementById('notiz').textContent,
+                lines: Array.from(document.querySelectorAll('#code li')).flatMap(
+                    (li, k) => li.getAttribute('aria-current') === 'step' ? [k] : []),
+                line_count: document.querySelectorAll('#code li').length,
+                focus: document.activeElement === document.body ? 'body' : document.activeElement.id || document.activeElement.tagName,
+                title: document.title, heading: document.querySelector('h1').textContent};""")
 
 
-def play(driver, name, algorithm, expected_states):
-    args = ["graph1.txt", *algorithm.split()]
+def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
+    args = [graph, *algorithm.split()]
     page = os.path.join(out_dir, f"trace-{name}.html")
     with open(page, "w", encoding="utf-8") as f:
         f.write(run("--html", *args))
@@ -322,6 +364,8 @@ def play(driver, name, algorithm, expected_states):
     dot = run("--dot", *args)
     edges = edge_ids(dot)
     states = expected_states(steps, edges)
+    recorded, table = dump(*args)
+    check(len(recorded) == len(steps) + 1, f"{name}: the dump has {len(recorded)} states for {len(steps)} steps")
     url = "file://" + os.path.abspath(page)
 
     driver.get_log("performance")  # drop what the browser fetched for itself before
@@ -329,6 +373,15 @@ def play(driver, name, algorithm, expected_states):
     body = driver.find_element(By.TAG_NAME, "body")
     start = shown(driver)
     check(start["marked"] == [] and start["tree"] == [], f"{name}: step 0 shows the bare graph")
+    check(start["first_cells"] == [str(v) for v in range(len(recorded[0]["cells"]))],
+          f"{name}: the table's rows are not one per vertex: {start['first_cells']}")
+    check(start["cells"] == recorded[0]["cells"], f"{name} step 0: table {start['cells']}, recorded {recorded[0]['cells']}")
+    check(start["line_count"] == table["lines"] and start["lines"] == [], f"{name} step 0: lines {start['lines']}")
+    check(start["focus"] != "body", f"{name}: the page opens with the focus on the body")
+    for word in ("Gewicht", "Kosten", "Pfad"):
+        check(word not in start["title"] and word not in start["heading"],
+              f"{name}: the title gives the answer away: {start['title']!r}")
+    check(not start["result"], f"{name}: the result shows before the result step")
     for k in range(1, len(steps) + 1):
         body.send_keys(Keys.ARROW_RIGHT)
         s = shown(driver)
@@ -339,6 +392,15 @@ def play(driver, name, algorithm, expected_states):
         check(set(s["marked"]) == marked, f"{name} step {k}: marked {sorted(s['marked'])}, trace {sorted(marked)}")
         check(set(s["tree"]) == tree, f"{name} step {k}: bold {sorted(s['tree'])}, trace {sorted(tree)}")
         check(s["hash"] == f"#schritt-{k}", f"{name} step {k}: address {s['hash']}")
+        check(s["focus"] != "body", f"{name} step {k}: the focus fell to the body")
+        expected = recorded[k]
+        check(s["cells"] == expected["cells"], f"{name} step {k}: table {s['cells']}, recorded {expected['cells']}")
+        check(s["changed"] == expected["changed"],
+              f"{name} step {k}: changed cells {s['changed']}, recorded {expected['changed']}")
+        check(s["lines"] == [expected["line"]], f"{name} step {k}: line {s['lines']}, recorded {expected['line']}")
+        check(s["note"] == expected["note"], f"{name} step {k}: note {s['note']!r}, recorded {expected['note']!r}")
+        check(len(expected["changed"]) == 0 or s["changed_named"].startswith("Geändert: "),
+              f"{name} step {k}: the changed cells are not named: {s['changed_named']!r}")
         focus_vertices, focus_edges = expected_focus(line, edges)
         named = {int(n) for n in re.findall(r"\d+", line.split(": ", 1)[1])}
         check(set(s["focus_edges"]) == focus_edges,
@@ -416,19 +478,162 @@ def play_button(driver):
     paused = shown(driver)["hash"]
     time.sleep(0.8)
     check(shown(driver)["hash"] == paused, "pause: the steps go on")
-    check(button.get_attribute("aria-label") == "Abspielen", "pause: the button is not named Abspielen")
+    check(button.get_attribute("aria-label").startswith("Abspielen"), "pause: the button is not named Abspielen")
 
+
+def viewport(driver, width, height):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
+
+def exercise(driver, name, args, wrong_every=3, tie_first=True):
+    """A scripted student answers every question of exercise mode: right,
+    with an equally good alternative where there is one, or wrong every
+    few questions; the verdicts and the score must follow."""
+    recorded, _ = dump(*args)
+    page = os.path.join(out_dir, f"trace-{name}.html")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(run("--html", *args))
+    driver.get("about:blank")
+    driver.get("file://" + os.path.abspath(page) + "#ueben")
+    check(driver.find_element(By.ID, "schalter-ueben").get_attribute("aria-pressed") == "true", f"{name}: #ueben does not open exercise mode")
+    check(driver.execute_script("return scrollY;") == 0, f"{name}: #ueben scrolls the page")
+    right = asked = 0
+    ties_seen = False
+    vertices = len(recorded[0]["cells"])
+    edge_count = driver.execute_script("return document.querySelectorAll('g.edge').length;")
+    for k in range(len(recorded) - 1):
+        question = recorded[k]["question"]
+        if question is None:
+            driver.find_element(By.ID, "weiter").send_keys(Keys.ARROW_RIGHT)
+            continue
+        asked += 1
+        if asked == 2:
+            driver.save_screenshot(os.path.join(out_dir, f"trace-{name}-question.png"))
+        kind, answer, ties = question["kind"], question["answer"], question["ties"]
+        wrong = asked % wrong_every == 0
+        tie = ties and not wrong and (tie_first or not ties_seen)
+        if kind == 3:  # a decision: the buttons of the choices
+            pick = (1 - answer) if wrong else answer
+            buttons = driver.find_elements(By.CSS_SELECTOR, "#wahl button")
+            check(len(buttons) == question["choices"], f"{name} step {k + 1}: {len(buttons)} choices shown")
+            buttons[pick].click()
+        else:
+            prefix = "v" if kind == 1 else "e"
+            count = vertices if kind == 1 else edge_count
+            if tie:
+                pick = ties[0]
+            elif wrong:
+                pick = next((x for x in range(count) if x != answer and x not in ties), answer)
+                wrong = pick != answer
+            else:
+                pick = answer
+            target = driver.find_element(By.ID, f"{prefix}{pick}")
+            if asked % 2:
+                driver.find_element(By.CSS_SELECTOR, f"#{prefix}{pick} text").click()
+            else:
+                # The keyboard's way: the group takes the focus, Enter answers.
+                driver.execute_script("arguments[0].focus();", target)
+                check(driver.switch_to.active_element == target, f"{name} step {k + 1}: {prefix}{pick} takes no focus")
+                target.send_keys(Keys.ENTER)
+        verdict = driver.find_element(By.ID, "urteil").text
+        if wrong:
+            check(verdict.startswith("Falsch"), f"{name} step {k + 1}: a wrong answer earned {verdict!r}")
+        else:
+            right += 1
+            check(verdict.startswith("Richtig"), f"{name} step {k + 1}: a right answer earned {verdict!r}")
+        if tie:
+            ties_seen = True
+            check(question["rule"] and question["rule"] in verdict,
+                  f"{name} step {k + 1}: the tie is not explained: {verdict!r}, rule {question['rule']!r}")
+        s = shown(driver)
+        check(s["hash"] == "#ueben" and s["number"] == f"Schritt {k + 1} von {len(recorded) - 1}",
+              f"{name}: after the answer at step {k + 1} the page shows {s['number']!r}")
+        check(s["focus"] != "body", f"{name} step {k + 1}: the focus fell to the body after an answer")
+    score = driver.find_element(By.ID, "punkte").text
+    check(score == f"Ende der Übung: {right} von {asked} richtig", f"{name}: score {score!r}, expected {right} of {asked}")
+    return ties_seen
+
+
+def focus_and_keys(driver):
+    """Enter on Zurück at step 1 leaves the focus on a control; Space plays
+    and pauses from any control; the controls and the step line fit at
+    800 x 600."""
+    page = "file://" + os.path.abspath(os.path.join(out_dir, "trace-prim.html"))
+    driver.get("about:blank")
+    driver.get(page + "#schritt-1")
+    back = driver.find_element(By.ID, "zurueck")
+    back.send_keys(Keys.ENTER)
+    s = shown(driver)
+    check(s["hash"] == "#schritt-0", f"Enter on Zurück at step 1 went to {s['hash']}")
+    check(s["focus"] not in ("body", "zurueck"), f"Enter on Zurück at step 1 left the focus on {s['focus']}")
+    driver.find_element(By.ID, "ende").click()
+    check(shown(driver)["focus"] != "body", "Ende at the end dropped the focus to the body")
+    driver.find_element(By.ID, "anfang").click()
+    driver.execute_script("document.getElementById('tempo').value = 10;")
+    driver.switch_to.active_element.send_keys(Keys.SPACE)
+    time.sleep(1.2)
+    s = shown(driver)
+    check(driver.find_element(By.ID, "spielen").get_attribute("aria-pressed") == "true", "Space does not play")
+    check(s["hash"] not in ("#schritt-0", "#schritt-1"), f"Space: still at {s['hash']}")
+    driver.switch_to.active_element.send_keys(Keys.SPACE)
+    paused = shown(driver)["hash"]
+    time.sleep(0.8)
+    check(shown(driver)["hash"] == paused, "Space does not pause")
+    check(shown(driver)["focus"] != "body", "the focus fell to the body after Space")
+    # Zoom: + twice halves the drawing's view, which then follows the current edge.
+    driver.get(page + "#schritt-17")
+    whole = driver.execute_script("return document.querySelector('#zeichnung svg').viewBox.baseVal.width;")
+    for _ in range(2):
+        driver.switch_to.active_element.send_keys("+")
+    zoomed = driver.execute_script("""
+        const svg = document.querySelector('#zeichnung svg'), v = svg.viewBox.baseVal;
+        const g = document.querySelector('#zeichnung g.edge.aktuell');
+        const r = g.getBoundingClientRect(), s = svg.getBoundingClientRect();
+        return {width: v.width, inside: r.left >= s.left - 1 && r.right <= s.right + 1 && r.top >= s.top - 1 && r.bottom <= s.bottom + 1};""")
+    check(abs(zoomed["width"] - whole / 2) < 1e-6, f"zoom: view width {zoomed['width']}, whole {whole}")
+    check(zoomed["inside"], "zoom: the current edge is outside the view")
+    check(shown(driver)["focus"] != "body", "the focus fell to the body after +")
+    for width, height in ((800, 600), (1024, 768)):
+        viewport(driver, width, height)
+        driver.get(page + "#schritt-3")
+        outside = driver.execute_script("""
+            const out = [];
+            for (const id of ['anfang', 'zurueck', 'spielen', 'weiter', 'ende', 'schalter-ueben', 'nummer', 'text']) {
+              const r = document.getElementById(id).getBoundingClientRect();
+              if (r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) out.push(id);
+            }
+            return out;""")
+        check(outside == [], f"at {width}x{height} outside the viewport: {outside}")
+
+
+ALGORITHMS = [("dfs", "dfs 0", expected_search), ("bfs", "bfs 0", expected_search),
+              ("prim", "prim 0", expected_prim), ("kruskal", "kruskal", expected_kruskal),
+              ("dijkstra", "dijkstra 0 6", expected_dijkstra)]
+TIES = [("ties-dfs", "dfs 3", expected_search), ("ties-bfs", "bfs 0", expected_search),
+        ("ties-prim", "prim 0", expected_prim), ("ties-kruskal", "kruskal", expected_kruskal),
+        ("ties-dijkstra", "dijkstra 0 4", expected_dijkstra)]
 
 driver, profile = make_driver()
 try:
-    play(driver, "dfs", "dfs 0", expected_search)
-    play(driver, "bfs", "bfs 0", expected_search)
-    play(driver, "prim", "prim 0", expected_prim)
-    play(driver, "kruskal", "kruskal", expected_kruskal)
-    play(driver, "dijkstra", "dijkstra 0 6", expected_dijkstra)
+    for name, algorithm, expected in ALGORITHMS:
+        play(driver, name, algorithm, expected)
+    for name, algorithm, expected in TIES:
+        play(driver, name, algorithm, expected, graph=ties_graph)
     play_button(driver)
-    driver.get("file://" + os.path.abspath(os.path.join(out_dir, "trace-dijkstra.html")) + "#schritt-11")
-    driver.save_screenshot(os.path.join(out_dir, "trace-dijkstra.png"))
+    focus_and_keys(driver)
+    viewport(driver, 1400, 1000)
+    for name, algorithm, _ in ALGORITHMS:
+        exercise(driver, "ueben-" + name, ["graph1.txt", *algorithm.split()])
+    tied = [exercise(driver, "ueben-" + name, [ties_graph, *algorithm.split()]) for name, algorithm, _ in TIES]
+    check(tied[2] and tied[4], "no tie was asked on the tie-heavy graph for Prim and Dijkstra")
+    for name, algorithm, _ in ALGORITHMS:
+        page = "file://" + os.path.abspath(os.path.join(out_dir, f"trace-{name}.html"))
+        for width, height in ((1920, 1080), (1280, 800), (800, 600)):
+            viewport(driver, width, height)
+            driver.get("about:blank")
+            driver.get(page + "#schritt-8")
+            driver.save_screenshot(os.path.join(out_dir, f"trace-{name}-{width}x{height}.png"))
 finally:
     driver.quit()
     shutil.rmtree(profile, ignore_errors=True)
