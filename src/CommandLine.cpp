@@ -210,15 +210,16 @@ int dotCommand(const AlgorithmCall& call) {
     return 0;
 }
 
-// The recorded run of the call's algorithm, as the menu makes it.
-Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded) {
+// The recorded run of the call's algorithm, as the menu makes it; with
+// `text`, its steps written there as they happen instead of kept.
+Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded, std::ostream* text = nullptr) {
     const std::vector<int>& vertices = call.vertices;
     if (call.algorithm == "dfs" || call.algorithm == "bfs") {
-        return traceSearch(loaded.graph, vertices[0], call.algorithm == "dfs");
+        return traceSearch(loaded.graph, vertices[0], call.algorithm == "dfs", text);
     }
-    if (call.algorithm == "prim") return tracePrim(loaded.graph, vertices[0]);
-    if (call.algorithm == "kruskal") return traceKruskal(loaded.graph);
-    return traceDijkstra(loaded.digraph, vertices[0], vertices[1]);
+    if (call.algorithm == "prim") return tracePrim(loaded.graph, vertices[0], text);
+    if (call.algorithm == "kruskal") return traceKruskal(loaded.graph, text);
+    return traceDijkstra(loaded.digraph, vertices[0], vertices[1], text);
 }
 
 // kantenwerk --trace FILE ALGORITHM VERTICES...: every step of the run, then
@@ -226,7 +227,7 @@ Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded) {
 int traceCommand(const AlgorithmCall& call) {
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded)) return status;
-    writeTraceText(std::cout, traceOf(call, *loaded));
+    traceOf(call, *loaded, &std::cout);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Console.h"
+#include "NumberText.h"
 
 namespace {
 
@@ -28,45 +29,72 @@ std::string edgeText(const DirectedEdge& e) {
     return number(e.from()) + "->" + number(e.to()) + " [" + number(e.weight()) + "]";
 }
 
-// "NAME: a b c ... und K weitere", "NAME: leer".
+// "NAME: a b c ... und K weitere", "NAME: leer", made in `line`, which
+// keeps its room from one step to the next: a long trace makes millions of
+// these lines. appendEntry(line, k) appends the k-th of the `shown` entries.
+template <typename AppendEntry>
+void containerLine(std::string& line, const char* name, std::size_t shown, std::size_t total, const char* separator,
+                   const AppendEntry& appendEntry) {
+    line.assign(name);
+    line += ':';
+    if (total == 0) {
+        line += " leer";
+        return;
+    }
+    for (std::size_t k = 0; k < shown; ++k) {
+        line += k == 0 ? " " : separator;
+        appendEntry(line, k);
+    }
+    if (total > shown) {
+        line += " ... und ";
+        appendNumber(line, static_cast<long long>(total - shown));
+        line += " weitere";
+    }
+}
+
 std::string containerLine(const char* name, const std::vector<std::string>& entries, std::size_t total,
                           const char* separator) {
-    std::string line = name;
-    line += ":";
-    if (total == 0) return line + " leer";
-    for (std::size_t k = 0; k < entries.size(); ++k) line += (k == 0 ? " " : separator) + entries[k];
-    if (total > entries.size()) line += " ... und " + std::to_string(total - entries.size()) + " weitere";
+    std::string line;
+    containerLine(line, name, entries.size(), total, separator,
+                  [&entries](std::string& text, std::size_t k) { text += entries[k]; });
     return line;
 }
 
-// The queue's entries in the order it would yield them.
-std::string queueLine(EdgePriorityQueue pq) {
-    const std::size_t total = pq.size();
-    std::vector<std::string> entries;
-    for (; !pq.empty() && entries.size() < shownEntries; pq.pop()) entries.push_back(edgeText(pq.top()));
-    return containerLine("Warteschlange", entries, total, ", ");
+void appendExact(std::string& text, double value);
+
+void appendEdge(std::string& text, const Edge& e) {
+    appendNumber(text, static_cast<long long>(e.either()));
+    text += '-';
+    appendNumber(text, static_cast<long long>(e.other(e.either())));
+    text += " [";
+    appendExact(text, e.weight());
+    text += ']';
 }
 
-std::string queueLine(Utils::PriorityQueue<int> pq) {
-    const std::size_t total = pq.size();
-    std::vector<std::string> entries;
-    for (; !pq.empty() && entries.size() < shownEntries; pq.pop()) {
-        entries.push_back(number(pq.top().value) + " (" + distance(pq.top().compareValue) + ")");
+// The queue's first entries in the order it would yield them, and how many
+// it holds.
+void queueLine(std::string& line, const std::vector<Edge>& first, std::size_t total) {
+    containerLine(line, "Warteschlange", first.size(), total, ", ",
+                  [&first](std::string& text, std::size_t k) { appendEdge(text, first[k]); });
+}
+
+// Whole numbers that a double holds exactly read better in full than as
+// 1e+06; -0 keeps its sign.
+void appendExact(std::string& text, double value) {
+    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        appendNumber(text, static_cast<long long>(value));
+        return;
     }
-    return containerLine("Warteschlange", entries, total, ", ");
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
 
 std::string exactNumber(double value) {
-    // Whole numbers that a double holds exactly read better in full than as
-    // 1e+06; -0 keeps its sign.
-    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-        return std::to_string(static_cast<long long>(value));
-    }
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
+    std::string text;
+    appendExact(text, value);
+    return text;
 }
 
 TraceAlgorithm algorithmOf(TraceEvent event) {
@@ -313,28 +341,69 @@ std::string EdgeMarks::of(int name, bool secondLoopEntry) const {
     return text.empty() ? "" : " (" + text + ")";
 }
 
-TraceStep& StepWriter::step(TraceEvent event, std::string text, int vertex, int edge) {
+TraceStep& StepWriter::step(TraceEvent event, std::string stepText, int vertex, int edge) {
+    if (!forPage()) {
+        writePending();
+        pending.event = event;
+        pending.text = std::move(stepText);
+        pending.container.clear();
+        pending.vertex = vertex;
+        pending.edge = edge;
+        pending.question = TraceQuestion();
+        hasPending = true;
+        return pending;
+    }
     TraceStep step;
     step.event = event;
-    step.text = std::move(text);
+    step.text = std::move(stepText);
     step.vertex = vertex;
     step.edge = edge;
     trace.steps.push_back(std::move(step));
     return trace.steps.back();
 }
 
+void StepWriter::writePending() {
+    if (!hasPending) return;
+    ++written;
+    buffer += "Schritt ";
+    buffer += std::to_string(written);
+    buffer += ": ";
+    buffer += pending.text;
+    buffer += '\n';
+    if (!pending.container.empty()) {
+        buffer += pending.container;
+        buffer += '\n';
+    }
+    hasPending = false;
+    // Handed over in large pieces: a stream insertion per line costs more
+    // than the line.
+    if (buffer.size() >= 1 << 16) {
+        sink->write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    }
+}
+
+void StepWriter::finish() {
+    if (forPage()) return;
+    writePending();
+    sink->write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    buffer.clear();
+}
+
 void StepWriter::change(TraceChange::Kind kind, int id, std::string label) {
+    if (!forPage()) return;
     trace.steps.back().changes.push_back({kind, id, std::move(label)});
 }
 
 void StepWriter::container(const std::string& line) {
-    if (trace.steps.empty() || line == shown) return;
-    trace.steps.back().container = line;
+    if (stepCount() == 0 || line == shown) return;
+    current().container = line;
     shown = line;
 }
 
 void StepWriter::table(std::vector<std::string> columns, std::vector<std::string> names,
                        std::vector<std::vector<std::string>> first) {
+    if (!forPage()) return;
     trace.columns = std::move(columns);
     trace.cellNames = std::move(names);
     trace.firstCells = first;
@@ -342,13 +411,13 @@ void StepWriter::table(std::vector<std::string> columns, std::vector<std::string
 }
 
 void StepWriter::cell(int v, int column, const std::string& text) {
-    if (cells[v][column] == text) return;
+    if (!forPage() || cells[v][column] == text) return;
     cells[v][column] = text;
     trace.steps.back().changes.push_back({TraceChange::cell, v, text, column});
 }
 
 void StepWriter::note(const std::string& text) {
-    if (noted == text) return;
+    if (!forPage() || noted == text) return;
     noted = text;
     change(TraceChange::note, 0, text);
 }
@@ -373,8 +442,8 @@ std::vector<std::vector<std::string>> rows(int V, const std::vector<std::string>
 
 }  // namespace
 
-SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst)
-    : out(trace), G(G), names(G), marks(endsOf(G), false), depthFirst(depthFirst), inTree(G.getE(), false) {
+SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text)
+    : out(trace, text), G(G), names(G), marks(endsOf(G), false), depthFirst(depthFirst), inTree(G.getE(), false) {
     out.table({"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"},
               {"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"}, rows(G.getV(), {"0", "-1", ""}));
 }
@@ -391,12 +460,12 @@ std::string SearchRecorder::edgeText(int from, std::size_t position) const {
 }
 
 void SearchRecorder::showContainer() {
-    std::vector<std::string> entries;
     const std::size_t total = held.size();
-    for (std::size_t k = 0; k < total && entries.size() < shownEntries; ++k) {
-        entries.push_back(number(depthFirst ? held[total - 1 - k] : held[k]));  // top or front first
-    }
-    out.container(containerLine(depthFirst ? "Stapel" : "Warteschlange", entries, total, " "));
+    containerLine(line, depthFirst ? "Stapel" : "Warteschlange", std::min(total, shownEntries), total, " ",
+                  [this, total](std::string& text, std::size_t k) {
+                      appendNumber(text, static_cast<long long>(depthFirst ? held[total - 1 - k] : held[k]));
+                  });  // top or front first
+    out.container(line);
     // Only the ends of the stack or queue change, so only they are looked at.
     if (!held.empty()) out.cell(depthFirst ? held.back() : held.front(), 2, depthFirst ? "oben" : "vorn");
     if (held.size() > 1) out.cell(depthFirst ? held[held.size() - 2] : held.back(), 2, "ja");
@@ -468,6 +537,15 @@ int NamedEdgeQueue::pop() {
     return name;
 }
 
+void NamedEdgeQueue::firstOut(std::size_t k, std::vector<Edge>& edges) {
+    shown.clear();
+    prefix.firstOut(
+        heap.size(), [this](std::size_t i) { return heap[i]; },
+        [](const Entry& a, const Entry& b) { return a.edge > b.edge; }, k, shown);
+    edges.clear();
+    for (const Entry& entry : shown) edges.push_back(entry.edge);
+}
+
 std::vector<int> NamedEdgeQueue::tiesOfTop() const {
     std::vector<int> ties;
     for (std::size_t k = 1; k < heap.size(); ++k) {
@@ -477,13 +555,13 @@ std::vector<int> NamedEdgeQueue::tiesOfTop() const {
     return ties;
 }
 
-PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G)
-    : out(trace), names(G), marks(endsOf(G), false), marked(G.getV(), false) {
+PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text)
+    : out(trace, text), names(G), marks(endsOf(G), false), marked(G.getV(), false) {
     out.table({"im Baum", "über Kante"}, {"im Baum", "Kante"}, rows(G.getV(), {"nein", ""}));
 }
 
 void PrimRecorder::vertexJoined(int v) {
-    const bool first = out.trace.steps.empty();
+    const bool first = out.stepCount() == 0;
     out.step(first ? TraceEvent::primStart : TraceEvent::primJoin, number(v) + " kommt in den Baum", v);
     out.change(TraceChange::mark, v);
     out.cell(v, 0, "ja");
@@ -504,7 +582,7 @@ void PrimRecorder::edgeQueued(const Edge& e, std::size_t position) {
 
 void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
     if (joined >= 0) {
-        std::string& text = out.trace.steps.back().text;
+        std::string& text = out.current().text;
         if (queuedNow.empty()) {
             text += "; keine Kante eingereiht";
         } else {
@@ -513,11 +591,13 @@ void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
         }
         joined = -1;
     }
-    out.container(queueLine(pq));
+    waiting.firstOut(shownEntries, first);
+    queueLine(line, first, pq.size());
+    out.container(line);
 }
 
 void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
-    std::vector<int> ties = waiting.tiesOfTop();
+    std::vector<int> ties = out.forPage() ? waiting.tiesOfTop() : std::vector<int>();
     const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
@@ -545,14 +625,28 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
     step->question.ties = std::move(ties);
 }
 
-KruskalRecorder::KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G)
-    : out(trace), edgeCount(G.getE()), marks(endsOf(G), false), marked(G.getV(), false), tree(G.getV()) {
+KruskalRecorder::KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text)
+    : out(trace, text),
+      edgeCount(G.getE()),
+      marks(endsOf(G), false),
+      marked(G.getV(), false),
+      tree(G.getV()),
+      parent(G.getV()),
+      smallest(G.getV()) {
     std::vector<std::vector<std::string>> first;
     for (int v = 0; v < G.getV(); ++v) {
-        tree[v] = v;
-        first.push_back({number(v)});
+        tree[v] = parent[v] = smallest[v] = v;
+        if (out.forPage()) first.push_back({number(v)});
     }
     out.table({"Baum"}, {"Baum"}, std::move(first));
+}
+
+int KruskalRecorder::treeName(int v) {
+    while (parent[v] != v) {
+        parent[v] = parent[parent[v]];  // path halving
+        v = parent[v];
+    }
+    return smallest[v];
 }
 
 void KruskalRecorder::edgeQueued(const Edge& e, std::size_t position) { waiting.push(e, static_cast<int>(position)); }
@@ -564,15 +658,17 @@ void KruskalRecorder::queueChanged(const EdgePriorityQueue& pq) {
         for (int name = 0; name < edgeCount; ++name) out.change(TraceChange::queue, name);
         out.note("Gewicht bisher: 0");
     }
-    out.container(queueLine(pq));
+    waiting.firstOut(shownEntries, first);
+    queueLine(line, first, pq.size());
+    out.container(line);
 }
 
 void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
     const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
-    const int a = tree[v];
-    const int b = tree[w];
+    const int a = treeName(v);
+    const int b = treeName(w);
     const std::string text = edgeText(e) + marks.of(name) + " aus der Warteschlange: ";
     TraceStep* step = nullptr;
     if (kept) {
@@ -587,12 +683,21 @@ void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
             if (!marked[x]) out.change(TraceChange::mark, x);
             marked[x] = true;
         }
-        // Renaming the smaller-named tree's vertices costs V per kept edge;
-        // the trace's queue lines cost more.
-        for (std::size_t x = 0; x < tree.size(); ++x) {
-            if (tree[x] != gone) continue;
-            tree[x] = joined;
-            out.cell(static_cast<int>(x), 0, number(joined));
+        int rootA = v;
+        int rootB = w;
+        while (parent[rootA] != rootA) rootA = parent[rootA];
+        while (parent[rootB] != rootB) rootB = parent[rootB];
+        parent[rootB] = rootA;
+        smallest[rootA] = joined;
+        // The table names every vertex's tree: renaming the vertices of the
+        // tree whose name goes costs V per kept edge, for the page alone,
+        // whose graphs are small.
+        if (out.forPage()) {
+            for (std::size_t x = 0; x < tree.size(); ++x) {
+                if (tree[x] != gone) continue;
+                tree[x] = joined;
+                out.cell(static_cast<int>(x), 0, number(joined));
+            }
         }
         out.trace.resultEdges.push_back(name);
         weight += e.weight();
@@ -613,8 +718,8 @@ void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
     step->question.answer = kept ? 0 : 1;
 }
 
-DijkstraRecorder::DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target)
-    : out(trace), G(G), s(s), target(target), firstName(G.getV() + 1, 0), marks(endsOf(G), true) {
+DijkstraRecorder::DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target, std::ostream* text)
+    : out(trace, text), G(G), s(s), target(target), firstName(G.getV() + 1, 0), marks(endsOf(G), true) {
     for (int v = 0; v < G.getV(); ++v) {
         firstName[v + 1] = firstName[v] + static_cast<int>(G.adjacent(v).size());
         for (std::size_t k = 0; k < G.adjacent(v).size(); ++k) from.push_back(v);
@@ -654,15 +759,32 @@ std::string DijkstraRecorder::sumText(const DirectedEdge& e) const {
 
 void DijkstraRecorder::state(int v, const std::string& text) { out.cell(v, 2, text); }
 
-void DijkstraRecorder::queueChanged(const Utils::PriorityQueue<int>& pq) {
-    if (out.trace.steps.empty()) {
+void DijkstraRecorder::queueChanged(const TieOrderQueue& pq) {
+    if (out.stepCount() == 0) {
         out.step(TraceEvent::dijkstraStart, "d[" + number(s) + "] = 0, " + number(s) + " eingereiht", s);
         begin();
         inQueue[s] = true;
         out.change(TraceChange::waiting, s);
         state(s, "wartet");
     }
-    out.container(queueLine(pq));
+    shown.clear();
+    prefix.firstOut(
+        pq.size(),
+        [&pq](std::size_t i) {
+            return Keyed{pq.layoutKeys()[i], pq.layoutValues()[i]};
+        },
+        [](const Keyed& a, const Keyed& b) { return a.key > b.key; }, shownEntries, shown);
+    containerLine(line, "Warteschlange", shown.size(), pq.size(), ", ", [this](std::string& text, std::size_t k) {
+        appendNumber(text, static_cast<long long>(shown[k].vertex));
+        text += " (";
+        if (shown[k].key == ShortestPaths::unreachable) {
+            text += "∞";
+        } else {
+            appendExact(text, shown[k].key);
+        }
+        text += ')';
+    });
+    out.container(line);
 }
 
 void DijkstraRecorder::vertexTaken(int v, double d) {
@@ -681,7 +803,7 @@ void DijkstraRecorder::vertexTaken(int v, double d) {
         step.question.kind = TraceQuestion::vertex;
         step.question.answer = v;
         inQueue[v] = false;
-        for (int u = 0; u < G.getV(); ++u) {
+        for (int u = 0; out.forPage() && u < G.getV(); ++u) {
             if (inQueue[u] && dist[u] == d) step.question.ties.push_back(u);
         }
         if (!step.question.ties.empty()) {
@@ -816,51 +938,57 @@ void DijkstraRecorder::roundStarted(int which, const std::vector<int>& vertices)
     }
 }
 
-Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst) {
+Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, std::ostream* text) {
     Trace trace;
     trace.algorithm = depthFirst ? TraceAlgorithm::depthFirst : TraceAlgorithm::breadthFirst;
     trace.title = (depthFirst ? "Tiefensuche ab " : "Breitensuche ab ") + number(s);
     trace.start = s;
     std::vector<bool> marked(G.getV(), false);
     std::vector<int> edgeTo(G.getV(), -1);
-    SearchRecorder recorder(trace, G, depthFirst);
+    SearchRecorder recorder(trace, G, depthFirst, text);
     if (depthFirst) {
         Graphsearch::depthFirst(G, s, marked, edgeTo, recorder);
     } else {
         Graphsearch::breadthFirst(G, s, marked, edgeTo, recorder);
     }
+    recorder.finish();
     std::ostringstream result;
     searchReport(result, s, depthFirst, trace.order, marked, edgeTo);
     trace.result = result.str();
+    if (text) *text << trace.result;
     return trace;
 }
 
-Trace tracePrim(const EdgeWeightedGraph& G, int s) {
+Trace tracePrim(const EdgeWeightedGraph& G, int s, std::ostream* text) {
     Trace trace;
     trace.algorithm = TraceAlgorithm::prim;
     trace.start = s;
     trace.title = "Prim ab " + number(s);
-    PrimRecorder recorder(trace, G);
+    PrimRecorder recorder(trace, G, text);
     const PrimMST prim(G, s, recorder);
+    recorder.finish();
     std::ostringstream result;
     primReport(result, prim.weight(), prim.edges());
     trace.result = result.str();
+    if (text) *text << trace.result;
     return trace;
 }
 
-Trace traceKruskal(const EdgeWeightedGraph& G) {
+Trace traceKruskal(const EdgeWeightedGraph& G, std::ostream* text) {
     Trace trace;
     trace.algorithm = TraceAlgorithm::kruskal;
     trace.title = "Kruskal";
-    KruskalRecorder recorder(trace, G);
+    KruskalRecorder recorder(trace, G, text);
     const KruskalMST kruskal(G, recorder);
+    recorder.finish();
     std::ostringstream result;
     kruskalReport(result, kruskal.weight(), kruskal.edges());
     trace.result = result.str();
+    if (text) *text << trace.result;
     return trace;
 }
 
-Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
+Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* text) {
     Trace trace;
     trace.algorithm = TraceAlgorithm::dijkstra;
     trace.directed = true;
@@ -872,8 +1000,9 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
     // target is out; with them it runs to the end.
     const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
     const int stop = negative ? -1 : t;
-    DijkstraRecorder recorder(trace, G, s, stop);
-    ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, stop, negative, search, recorder);
+    DijkstraRecorder recorder(trace, G, s, stop, text);
+    ShortestPaths::menuSearch<TieOrderQueue>(G, s, stop, negative, search, recorder);
+    recorder.finish();
     std::vector<DirectedEdge> path;
     if (!search.negativeCycle) {
         for (int x = t; ShortestPaths::isEdge(search.edgeTo[x]); x = search.edgeTo[x].from()) {
@@ -886,5 +1015,6 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t) {
     std::ostringstream result;
     pathReport(result, path, search.dist[t] != ShortestPaths::unreachable, search.negativeCycle, t);
     trace.result = result.str();
+    if (text) *text << trace.result;
     return trace;
 }

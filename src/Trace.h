@@ -25,9 +25,11 @@
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphSearch.h"
+#include "HeapPrefix.h"
 #include "KeyedQueueSearch.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
+#include "TieOrderQueue.h"
 
 // One change of the drawing or of the state table: a vertex marked or
 // queued, an edge joining or leaving the tree, the queue, the dropped ones
@@ -155,10 +157,13 @@ void replayStep(TraceState& state, const TraceStep& step);
 
 // The runs as the menu makes them, recorded. The vertices must be in the
 // graph.
-Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst);
-Trace tracePrim(const EdgeWeightedGraph& G, int s);
-Trace traceKruskal(const EdgeWeightedGraph& G);
-Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t);
+// Given a stream, each writes its steps there as they happen and then the
+// result, exactly as writeTraceText would write the whole trace, and the
+// trace it returns holds no steps.
+Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, std::ostream* text = nullptr);
+Trace tracePrim(const EdgeWeightedGraph& G, int s, std::ostream* text = nullptr);
+Trace traceKruskal(const EdgeWeightedGraph& G, std::ostream* text = nullptr);
+Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* text = nullptr);
 
 // Edge names of an undirected graph: the edge at a position in a vertex's
 // list as its position in edges(). The two entries of an edge in the lists
@@ -188,22 +193,44 @@ private:
 
 // Steps appended to a trace; the container line goes with a step only when
 // it differs from the last one shown, a cell or the note only when it
-// changes.
+// changes. Given a stream for the text, it writes each step there as
+// writeTraceText would, once the next one begins (finish() writes the last),
+// and keeps neither the steps nor what only the page shows (the drawing's
+// changes, the table, the questions): memory then stays proportional to the
+// graph, whatever the run's length.
 class StepWriter {
 public:
-    explicit StepWriter(Trace& trace) : trace(trace) {}
+    explicit StepWriter(Trace& trace, std::ostream* text = nullptr) : trace(trace), sink(text) {}
+    StepWriter(const StepWriter&) = delete;
+    StepWriter& operator=(const StepWriter&) = delete;
+    ~StepWriter() { finish(); }
+
+    // Whether the page's data is kept; recorders skip working it out when not.
+    bool forPage() const { return sink == nullptr; }
     TraceStep& step(TraceEvent event, std::string text, int vertex = -1, int edge = -1);
+    // The step begun last. Precondition: one was begun.
+    TraceStep& current() { return forPage() ? trace.steps.back() : pending; }
+    std::size_t stepCount() const { return forPage() ? trace.steps.size() : written + (hasPending ? 1 : 0); }
     void change(TraceChange::Kind kind, int id, std::string label = "");
     void container(const std::string& line);
+    const std::string& shownContainer() const { return shown; }
     // The table's columns and its cells before the first step.
     void table(std::vector<std::string> columns, std::vector<std::string> names,
                std::vector<std::vector<std::string>> first);
     void cell(int v, int column, const std::string& text);
-    const std::string& cellOf(int v, int column) const { return cells[v][column]; }
     void note(const std::string& text);
+    // Writes the last step to the text, and what is still held back.
+    void finish();
     Trace& trace;
 
 private:
+    void writePending();
+
+    std::ostream* sink;  // where the steps go as they happen; null: into trace.steps
+    TraceStep pending;   // with a text: the step begun last, not yet written
+    bool hasPending = false;
+    std::size_t written = 0;   // steps written to the text
+    std::string buffer;        // text not yet handed to the stream
     std::string shown = "\n";  // the container line last shown; none yet
     std::vector<std::vector<std::string>> cells;
     std::string noted;
@@ -213,10 +240,11 @@ private:
 // and edgeTo as the menu prints them, and where the vertex is held.
 class SearchRecorder {
 public:
-    SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst);
+    SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text = nullptr);
     void vertexReached(int v, int from, std::size_t position);
     void edgeToMarked(int from, std::size_t position);
     void vertexLeft(int v);
+    void finish() { out.finish(); }
 
 private:
     void showContainer();
@@ -229,6 +257,7 @@ private:
     bool depthFirst;
     std::deque<int> held;      // stack bottom first, or queue front first
     std::vector<bool> inTree;  // per edge
+    std::string line;          // the container line, its room kept from step to step
 };
 
 // The spanning trees' edge queue as the recorders follow it: the same heap
@@ -242,6 +271,10 @@ public:
     int pop();
     // The names of the other queued edges as light as the next one.
     std::vector<int> tiesOfTop() const;
+    std::size_t size() const { return heap.size(); }
+    // The first k edges in the order the queue hands them out, without
+    // taking them out: time k log E (HeapPrefix.h).
+    void firstOut(std::size_t k, std::vector<Edge>& edges);
 
 private:
     struct Entry {
@@ -249,17 +282,22 @@ private:
         int name;
     };
     std::vector<Entry> heap;
+    HeapPrefix<Entry> prefix;
+    std::vector<Entry> shown;
 };
 
 // Recorder of PrimMST's events. The table: in the tree or not, and the edge
 // that brought the vertex in; below it, the tree's weight so far.
 class PrimRecorder {
 public:
-    PrimRecorder(Trace& trace, const EdgeWeightedGraph& G);
+    PrimRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text = nullptr);
     void vertexJoined(int v);
     void edgeQueued(const Edge& e, std::size_t position);
     void edgeTaken(const Edge& e, bool kept);
     void queueChanged(const EdgePriorityQueue& pq);
+    // Writes what is held back of a streamed text.
+    void finish() { out.finish(); }
+    const std::string& shownContainer() const { return out.shownContainer(); }
 
 private:
     StepWriter out;
@@ -269,28 +307,39 @@ private:
     std::vector<std::string> queuedNow;  // texts of the edges it queued
     std::vector<bool> marked;            // in the tree
     NamedEdgeQueue waiting;
-    double weight = 0.0;   // of the kept edges, summed in their order as PrimMST::weight does
-    std::string bringing;  // the kept edge whose new vertex joins next
+    double weight = 0.0;      // of the kept edges, summed in their order as PrimMST::weight does
+    std::string bringing;     // the kept edge whose new vertex joins next
+    std::vector<Edge> first;  // the queue line's edges
+    std::string line;
 };
 
 // Recorder of KruskalMST's events. The table: each vertex's tree, named by
 // its smallest vertex; below it, the forest's weight so far.
 class KruskalRecorder {
 public:
-    KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G);
+    KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text = nullptr);
     void edgeQueued(const Edge& e, std::size_t position);
     void edgeTaken(const Edge& e, bool kept);
     void queueChanged(const EdgePriorityQueue& pq);
+    void finish() { out.finish(); }
+    const std::string& shownContainer() const { return out.shownContainer(); }
 
 private:
+    // The smallest vertex of v's tree of kept edges, by a union-find.
+    int treeName(int v);
+
     StepWriter out;
     int edgeCount;
     EdgeMarks marks;
     bool started = false;
-    std::vector<bool> marked;  // an end of a kept edge
-    std::vector<int> tree;     // the smallest vertex of each vertex's tree
+    std::vector<bool> marked;   // an end of a kept edge
+    std::vector<int> tree;      // for the page: the smallest vertex of each vertex's tree
+    std::vector<int> parent;    // union-find of the kept edges: next vertex towards the root
+    std::vector<int> smallest;  // of a root: the smallest vertex of its tree
     NamedEdgeQueue waiting;
     double weight = 0.0;
+    std::vector<Edge> first;  // the queue line's edges
+    std::string line;
 };
 
 // Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h). The
@@ -299,14 +348,16 @@ private:
 class DijkstraRecorder {
 public:
     // `target`: the vertex at which the search stops, -1 for none.
-    DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target = -1);
+    DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target = -1, std::ostream* text = nullptr);
     void vertexTaken(int v, double dist);
     void edgeRelaxed(const DirectedEdge& e, std::size_t position, double before, double after, bool queued);
     void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
-    void queueChanged(const Utils::PriorityQueue<int>& pq);
+    void queueChanged(const TieOrderQueue& pq);
     void negativeCycleFound();
     void boundReached(long long relaxations);
     void roundStarted(int round, const std::vector<int>& vertices);
+    void finish() { out.finish(); }
+    const std::string& shownContainer() const { return out.shownContainer(); }
 
     // What the events told so far: each vertex's distance, and the name of
     // the tree edge into it (-1 for none).
@@ -336,4 +387,11 @@ private:
     std::vector<int> treeEdge;  // name of the tree edge into each vertex, -1 for none
     std::vector<bool> inQueue;  // the keyed queue holds the vertex, keyed by its distance
     std::vector<int> roundOf;   // past the bound: the last round the vertex was queued for
+    struct Keyed {
+        double key;
+        int vertex;
+    };
+    HeapPrefix<Keyed> prefix;  // the queue line's entries without a copy of the queue
+    std::vector<Keyed> shown;
+    std::string line;
 };

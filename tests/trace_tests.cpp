@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,7 @@
 #include "RandomGraphs.h"
 #include "Trace.h"
 #include "TracePage.h"
+#include "reference/ReferenceQueueLine.h"
 
 namespace {
 
@@ -83,6 +85,7 @@ struct QueueCheck : Recorder {
     void queueChanged(const EdgePriorityQueue& pq) {
         Recorder::queueChanged(pq);
         REQUIRE(drawnQueue(trace, G) == heldQueue(pq));
+        REQUIRE(Recorder::shownContainer() == referenceQueueLine(pq));
     }
     Trace& trace;
     const EdgeWeightedGraph& G;
@@ -237,14 +240,17 @@ namespace {
 struct DistanceCheck : DijkstraRecorder {
     DistanceCheck(Trace& trace, const EdgeWeightedDigraph& G, int s)
         : DijkstraRecorder(trace, G, s), trace(trace), V(G.getV()), E(G.getE()) {}
-    void queueChanged(const Utils::PriorityQueue<int>& pq) {
+    void queueChanged(const TieOrderQueue& pq) {
         DijkstraRecorder::queueChanged(pq);
+        // The line shows what popping a copy of the queue shows.
+        REQUIRE(shownContainer() == referenceQueueLine(pq));
         const TraceState state = replay(trace, trace.steps.size(), V, E);
-        for (Utils::PriorityQueue<int> rest = pq; !rest.empty(); rest.pop()) {
-            const int v = rest.top().value;
-            REQUIRE(distances()[v] == rest.top().compareValue);
+        for (TieOrderQueue rest = pq; !rest.empty(); rest.pop()) {
+            const int v = rest.topValue();
+            const double key = rest.layoutKeys()[0];
+            REQUIRE(distances()[v] == key);
             // The table shows every queued vertex with its key, exactly.
-            REQUIRE(state.cells[v][0] == exactNumber(rest.top().compareValue));
+            REQUIRE(state.cells[v][0] == exactNumber(key));
             REQUIRE(state.cells[v][2] == "wartet");
             REQUIRE(state.waiting[v]);
         }
@@ -272,7 +278,7 @@ TEST_CASE("Traced Dijkstra finds the menu's path, edge for edge, also with negat
             ShortestPaths::Search search;
             DistanceCheck recorder(recorded, G, s);
             const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
-            ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, -1, negative, search, recorder);
+            ShortestPaths::menuSearch<TieOrderQueue>(G, s, -1, negative, search, recorder);
             if (!negative) REQUIRE(std::is_sorted(recorder.takenOut.begin(), recorder.takenOut.end()));
             REQUIRE(recorder.distances() == search.dist);
             for (int v = 0; v < G.getV(); ++v) {
@@ -316,7 +322,7 @@ TEST_CASE("Traced Bellman-Ford rounds past the bound: every edge told, queued fo
     ShortestPaths::Search search;
     ShortestPaths::SearchLimits noRelaxation;
     noRelaxation.maxRelaxations = 0;
-    REQUIRE_FALSE(ShortestPaths::keyedQueueSearch<Utils::PriorityQueue<int>>(G, 0, noRelaxation, search, recorder));
+    REQUIRE_FALSE(ShortestPaths::keyedQueueSearch<TieOrderQueue>(G, 0, noRelaxation, search, recorder));
     ShortestPaths::bellmanFord(G, 0, search, recorder);
     std::ostringstream text;
     writeTraceText(text, trace);
@@ -780,6 +786,86 @@ TEST_CASE("Exercise mode's equally good answers: exactly the queued ones as ligh
                     }
                 }
                 REQUIRE(q.ties == equal);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The queue lines, made without a copy of the queue, against the former
+// ones, which pop a whole copy.
+template <typename Recorder>
+struct LineCheck : Recorder {
+    LineCheck(Trace& trace, const EdgeWeightedGraph& G) : Recorder(trace, G) {}
+    void queueChanged(const EdgePriorityQueue& pq) {
+        Recorder::queueChanged(pq);
+        REQUIRE(Recorder::shownContainer() == referenceQueueLine(pq));
+    }
+};
+
+struct DijkstraLineCheck : DijkstraRecorder {
+    DijkstraLineCheck(Trace& trace, const EdgeWeightedDigraph& G) : DijkstraRecorder(trace, G, 0) {}
+    void queueChanged(const TieOrderQueue& pq) {
+        DijkstraRecorder::queueChanged(pq);
+        REQUIRE(shownContainer() == referenceQueueLine(pq));
+    }
+};
+
+}  // namespace
+
+TEST_CASE("Queue lines without a copy of the queue are the popped copy's, on long queues of equal keys", "[slow]") {
+    std::mt19937 random(91);
+    for (int run = 0; run < 120; ++run) {
+        INFO("run " << run);
+        const int V = std::uniform_int_distribution<int>(20, 80)(random);
+        const EdgeWeightedDigraph D = randomDigraph(random, V, 6 * V, {0.0, 1.0, 1.0, 2.0});
+        EdgeWeightedGraph G(V);
+        for (const DirectedEdge& e : D.edges()) G.add(Edge(e.from(), e.to(), e.weight()));
+        Trace prim;
+        LineCheck<PrimRecorder> primCheck(prim, G);
+        const PrimMST tree(G, 0, primCheck);
+        Trace kruskal;
+        LineCheck<KruskalRecorder> kruskalCheck(kruskal, G);
+        const KruskalMST forest(G, kruskalCheck);
+        Trace dijkstra;
+        DijkstraLineCheck dijkstraCheck(dijkstra, D);
+        ShortestPaths::Search search;
+        ShortestPaths::menuSearch<TieOrderQueue>(D, 0, -1, false, search, dijkstraCheck);
+    }
+}
+
+TEST_CASE("A trace written as it happens is the stored trace's text, byte for byte") {
+    const auto same = [](const Trace& streamedTrace, const std::string& streamed, const Trace& stored) {
+        std::ostringstream text;
+        writeTraceText(text, stored);
+        REQUIRE(streamed == text.str());
+        REQUIRE(streamedTrace.steps.empty());
+    };
+    for (const EdgeWeightedGraph& G : randomGraphs(150, 9, 83)) {
+        for (int s = 0; s < G.getV(); ++s) {
+            INFO("start " << s);
+            for (const bool depthFirst : {true, false}) {
+                std::ostringstream streamed;
+                const Trace trace = traceSearch(G, s, depthFirst, &streamed);
+                same(trace, streamed.str(), traceSearch(G, s, depthFirst));
+            }
+            std::ostringstream streamed;
+            const Trace trace = tracePrim(G, s, &streamed);
+            same(trace, streamed.str(), tracePrim(G, s));
+        }
+        std::ostringstream streamed;
+        const Trace trace = traceKruskal(G, &streamed);
+        same(trace, streamed.str(), traceKruskal(G));
+    }
+    for (const int minWeight : {0, -3}) {
+        for (const EdgeWeightedDigraph& D : randomDigraphs(150, 8, minWeight, 87)) {
+            for (int s = 0; s < D.getV(); ++s) {
+                const int t = D.getV() - 1 - s;
+                INFO("dijkstra " << s << " " << t);
+                std::ostringstream streamed;
+                const Trace trace = traceDijkstra(D, s, t, &streamed);
+                same(trace, streamed.str(), traceDijkstra(D, s, t));
             }
         }
     }
