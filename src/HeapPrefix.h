@@ -9,7 +9,6 @@
 // heap it was asked about.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -22,19 +21,13 @@ public:
     template <typename Read, typename After>
     void firstOut(std::size_t n, const Read& read, const After& after, std::size_t k, std::vector<Entry>& out) {
         if (n == 0 || k == 0) return;
-        if (stamps.size() < n) {
-            written.resize(n, read(0));
-            stamps.resize(n, 0);
-        }
+        if (slots.size() < n) slots.resize(n, Slot{read(0), 0});
         if (++generation == 0) {  // the stamps wrapped round: forget every old one
-            std::fill(stamps.begin(), stamps.end(), 0);
+            for (Slot& slot : slots) slot.stamp = 0;
             generation = 1;
         }
-        const auto at = [&](std::size_t i) { return stamps[i] == generation ? written[i] : read(i); };
-        const auto put = [&](std::size_t i, const Entry& e) {
-            written[i] = e;
-            stamps[i] = generation;
-        };
+        const auto at = [&](std::size_t i) { return slots[i].stamp == generation ? slots[i].entry : read(i); };
+        const auto put = [&](std::size_t i, const Entry& e) { slots[i] = Slot{e, generation}; };
         for (std::size_t length = n; length > 0 && k > 0; --length, --k) {
             const Entry top = at(0);
             out.push_back(top);
@@ -47,8 +40,14 @@ public:
             std::size_t child = 0;
             while (child < (size - 1) / 2) {
                 child = 2 * (child + 1);
-                if (after(at(child), at(child - 1))) --child;
-                put(hole, at(child));
+                const Entry right = at(child);
+                const Entry left = at(child - 1);
+                if (after(right, left)) {
+                    --child;
+                    put(hole, left);
+                } else {
+                    put(hole, right);
+                }
                 hole = child;
             }
             if ((size & 1) == 0 && child == (size - 2) / 2) {
@@ -58,8 +57,9 @@ public:
             }
             while (hole > 0) {
                 const std::size_t parent = (hole - 1) / 2;
-                if (!after(at(parent), last)) break;
-                put(hole, at(parent));
+                const Entry above = at(parent);
+                if (!after(above, last)) break;
+                put(hole, above);
                 hole = parent;
             }
             put(hole, last);
@@ -67,7 +67,10 @@ public:
     }
 
 private:
-    std::vector<Entry> written;    // the overlay's entries
-    std::vector<unsigned> stamps;  // written[i] holds for this call when stamps[i] == generation
+    struct Slot {
+        Entry entry;
+        unsigned stamp;  // entry holds for this call when stamp == generation
+    };
+    std::vector<Slot> slots;  // the overlay, by heap index
     unsigned generation = 0;
 };

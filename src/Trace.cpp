@@ -14,14 +14,29 @@ namespace {
 // Containers show at most this many entries, then how many more there are.
 constexpr std::size_t shownEntries = 12;
 
+void appendExact(std::string& text, double value);
+
 std::string number(double value) { return exactNumber(value); }
 
 // ∞ is the sign of an unreachable distance, and of nothing else.
 std::string distance(double value) { return value == ShortestPaths::unreachable ? "∞" : number(value); }
 
-std::string number(int value) { return std::to_string(value); }
+std::string number(int value) {
+    std::string text;
+    appendNumber(text, static_cast<long long>(value));
+    return text;
+}
 
-std::string edgeText(int v, int w, double weight) { return number(v) + "-" + number(w) + " [" + number(weight) + "]"; }
+std::string edgeText(int v, int w, double weight) {
+    std::string text;
+    appendNumber(text, static_cast<long long>(v));
+    text += '-';
+    appendNumber(text, static_cast<long long>(w));
+    text += " [";
+    appendExact(text, weight);
+    text += ']';
+    return text;
+}
 
 std::string edgeText(const Edge& e) { return edgeText(e.either(), e.other(e.either()), e.weight()); }
 
@@ -60,15 +75,26 @@ std::string containerLine(const char* name, const std::vector<std::string>& entr
     return line;
 }
 
-void appendExact(std::string& text, double value);
+// The digits of an exact number (see appendExact) from `at` on; returns
+// their end. `at` has room for 32 characters.
+char* exactDigits(char* at, double value) {
+    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        return std::to_chars(at, at + 32, static_cast<long long>(value)).ptr;
+    }
+    return std::to_chars(at, at + 32, value).ptr;
+}
 
+// "v-w [weight]", made in one piece: queue lines are millions of these.
 void appendEdge(std::string& text, const Edge& e) {
-    appendNumber(text, static_cast<long long>(e.either()));
-    text += '-';
-    appendNumber(text, static_cast<long long>(e.other(e.either())));
-    text += " [";
-    appendExact(text, e.weight());
-    text += ']';
+    char piece[96];
+    char* at = std::to_chars(piece, piece + 12, e.either()).ptr;
+    *at++ = '-';
+    at = std::to_chars(at, at + 12, e.other(e.either())).ptr;
+    *at++ = ' ';
+    *at++ = '[';
+    at = exactDigits(at, e.weight());
+    *at++ = ']';
+    text.append(piece, at);
 }
 
 // The queue's first entries in the order it would yield them, and how many
@@ -81,12 +107,8 @@ void queueLine(std::string& line, const std::vector<Edge>& first, std::size_t to
 // Whole numbers that a double holds exactly read better in full than as
 // 1e+06; -0 keeps its sign.
 void appendExact(std::string& text, double value) {
-    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-        appendNumber(text, static_cast<long long>(value));
-        return;
-    }
     char digits[32];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    text.append(digits, exactDigits(digits, value));
 }
 
 }  // namespace
@@ -504,7 +526,7 @@ void SearchRecorder::edgeToMarked(int from, std::size_t position) {
     out.step(depthFirst ? TraceEvent::dfsSeen : TraceEvent::bfsSeen,
              edgeText(from, position) + ": " + number(w) + " ist schon markiert", from, name);
     if (!inTree[name]) out.change(TraceChange::drop, name);
-    showContainer();
+    // The stack or queue stays as it was, and so do its line and cells.
 }
 
 void SearchRecorder::vertexLeft(int v) {
@@ -540,10 +562,13 @@ int NamedEdgeQueue::pop() {
 void NamedEdgeQueue::firstOut(std::size_t k, std::vector<Edge>& edges) {
     shown.clear();
     prefix.firstOut(
-        heap.size(), [this](std::size_t i) { return heap[i]; },
-        [](const Entry& a, const Entry& b) { return a.edge > b.edge; }, k, shown);
+        heap.size(),
+        [this](std::size_t i) {
+            return Place{heap[i].edge.weight(), i};
+        },
+        [](const Place& a, const Place& b) { return a.weight > b.weight; }, k, shown);
     edges.clear();
-    for (const Entry& entry : shown) edges.push_back(entry.edge);
+    for (const Place& place : shown) edges.push_back(heap[place.at].edge);
 }
 
 std::vector<int> NamedEdgeQueue::tiesOfTop() const {

@@ -282,8 +282,14 @@ private:
         int name;
     };
     std::vector<Entry> heap;
-    HeapPrefix<Entry> prefix;
-    std::vector<Entry> shown;
+    // The pops are played on weights and places alone, which compare as the
+    // edges do and copy in half the time.
+    struct Place {
+        double weight;
+        std::size_t at;  // index in heap
+    };
+    HeapPrefix<Place> prefix;
+    std::vector<Place> shown;
 };
 
 // Recorder of PrimMST's events. The table: in the tree or not, and the edge
