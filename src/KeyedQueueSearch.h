@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "DistinctKeyQueue.h"
 #include "EdgeWeightedDigraph.h"
 #include "PriorityQueue.h"
 #include "TieOrderQueue.h"
@@ -117,6 +118,7 @@ inline bool reachesNegativeEdge(const EdgeWeightedDigraph& G, int s) {
 
 inline int topValue(const Utils::PriorityQueue<int>& pq) { return pq.top().value; }
 inline int topValue(const TieOrderQueue& pq) { return pq.topValue(); }
+inline int topValue(const DistinctKeyQueue& pq) { return pq.topValue(); }
 
 // The relaxation step of both searches: when e makes e.to() strictly
 // closer, e becomes its tree edge and `before` its former distance.

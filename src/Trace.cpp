@@ -784,7 +784,11 @@ std::string DijkstraRecorder::sumText(const DirectedEdge& e) const {
 
 void DijkstraRecorder::state(int v, const std::string& text) { out.cell(v, 2, text); }
 
-void DijkstraRecorder::queueChanged(const TieOrderQueue& pq) {
+void DijkstraRecorder::queueChanged(const TieOrderQueue& pq) { showQueue(pq.layoutKeys(), pq.layoutValues()); }
+
+void DijkstraRecorder::queueChanged(const DistinctKeyQueue& pq) { showQueue(pq.layoutKeys(), pq.layoutValues()); }
+
+void DijkstraRecorder::showQueue(const std::vector<double>& keys, const std::vector<int>& values) {
     if (out.stepCount() == 0) {
         out.step(TraceEvent::dijkstraStart, "d[" + number(s) + "] = 0, " + number(s) + " eingereiht", s);
         begin();
@@ -794,12 +798,12 @@ void DijkstraRecorder::queueChanged(const TieOrderQueue& pq) {
     }
     shown.clear();
     prefix.firstOut(
-        pq.size(),
-        [&pq](std::size_t i) {
-            return Keyed{pq.layoutKeys()[i], pq.layoutValues()[i]};
+        keys.size(),
+        [&](std::size_t i) {
+            return Keyed{keys[i], values[i]};
         },
         [](const Keyed& a, const Keyed& b) { return a.key > b.key; }, shownEntries, shown);
-    containerLine(line, "Warteschlange", shown.size(), pq.size(), ", ", [this](std::string& text, std::size_t k) {
+    containerLine(line, "Warteschlange", shown.size(), keys.size(), ", ", [this](std::string& text, std::size_t k) {
         appendNumber(text, static_cast<long long>(shown[k].vertex));
         text += " (";
         if (shown[k].key == ShortestPaths::unreachable) {
@@ -1026,7 +1030,22 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
     const int stop = negative ? -1 : t;
     DijkstraRecorder recorder(trace, G, s, stop, text);
-    ShortestPaths::menuSearch<TieOrderQueue>(G, s, stop, negative, search, recorder);
+    // The keyed queue decides among equal keys by its heap layout, and a
+    // re-keying rebuilds it. Where the trace never meets two equal keys among
+    // the entries it looks at (a pop the first, a queue line the first 12
+    // and whether more follow), every queue makes the same steps, and a
+    // queue that re-keys in log time makes them in E log V rather than E V;
+    // a silent run on it tells which case this is.
+    struct TieWatch : ShortestPaths::NoSearchEvents {
+        bool tied = false;
+        void queueChanged(const DistinctKeyQueue& pq) { tied = tied || pq.tieAmongFirst(shownEntries + 1); }
+    } watch;
+    ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, stop, negative, search, watch);
+    if (watch.tied) {
+        ShortestPaths::menuSearch<TieOrderQueue>(G, s, stop, negative, search, recorder);
+    } else {
+        ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, stop, negative, search, recorder);
+    }
     recorder.finish();
     std::vector<DirectedEdge> path;
     if (!search.negativeCycle) {

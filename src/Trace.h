@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "DistinctKeyQueue.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphSearch.h"
@@ -359,6 +360,7 @@ public:
     void edgeRelaxed(const DirectedEdge& e, std::size_t position, double before, double after, bool queued);
     void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
     void queueChanged(const TieOrderQueue& pq);
+    void queueChanged(const DistinctKeyQueue& pq);
     void negativeCycleFound();
     void boundReached(long long relaxations);
     void roundStarted(int round, const std::vector<int>& vertices);
@@ -373,6 +375,7 @@ public:
 private:
     int nameOf(const DirectedEdge& e, std::size_t position) const;
     void begin();
+    void showQueue(const std::vector<double>& keys, const std::vector<int>& values);
     std::string edgeText(const DirectedEdge& e, int name) const;
     // The sum an edge's relaxation compares, "d[1] + 8 = 7 + 8 = 15".
     std::string sumText(const DirectedEdge& e) const;

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <catch2/catch.hpp>
 #include <cstddef>
 #include <random>
 #include <vector>
 
+#include "DistinctKeyQueue.h"
 #include "EdgeWeightedGraph.h"
 #include "HeapPrefix.h"
 #include "TieOrderQueue.h"
@@ -72,6 +74,46 @@ TEST_CASE("The first entries of a heap in pop order equal a popped copy's, ties 
                 }
                 REQUIRE(keyedOut.size() == std::min(k, keyed.size()));
             }
+        }
+    }
+}
+
+TEST_CASE("The queue that re-keys in log time hands out what the keyed queue does while its first keys differ") {
+    std::mt19937 random(11);
+    for (int run = 0; run < 600; ++run) {
+        // Keys from a wide range rarely meet; from a few values, often.
+        const int range = run % 2 == 0 ? 1000000 : 6;
+        std::uniform_int_distribution<int> key(0, range);
+        DistinctKeyQueue fast;
+        TieOrderQueue keyed;
+        std::vector<bool> queued(40, false);
+        bool everTied = false;  // two of the 13 smallest keys were equal
+        for (int op = 0; op < 200; ++op) {
+            const int v = static_cast<int>(random() % queued.size());
+            const double k = key(random);
+            const unsigned what = random() % 3;
+            if (what == 0 && !fast.empty()) {
+                INFO("run " << run << ", operation " << op);
+                REQUIRE(fast.topValue() == keyed.topValue());
+                queued[static_cast<std::size_t>(fast.topValue())] = false;
+                fast.pop();
+                keyed.pop();
+            } else if (queued[static_cast<std::size_t>(v)]) {
+                REQUIRE(fast.change(v, k));
+                REQUIRE(keyed.change(v, k));
+            } else {
+                fast.push(v, k);
+                keyed.push(v, k);
+                queued[static_cast<std::size_t>(v)] = true;
+            }
+            std::vector<double> keys = keyed.layoutKeys();
+            std::sort(keys.begin(), keys.end());
+            keys.resize(std::min<std::size_t>(keys.size(), 13));
+            const bool tied = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+            REQUIRE(fast.tieAmongFirst(13) == tied);
+            REQUIRE(fast.size() == keyed.size());
+            everTied = everTied || tied;
+            if (everTied) break;  // from here on the keyed queue's layout decides
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <catch2/catch.hpp>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -867,6 +868,39 @@ TEST_CASE("A trace written as it happens is the stored trace's text, byte for by
                 const Trace trace = traceDijkstra(D, s, t, &streamed);
                 same(trace, streamed.str(), traceDijkstra(D, s, t));
             }
+        }
+    }
+}
+
+TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keyed queue's steps") {
+    // Weights with many digits rarely tie, so most runs take the fast queue;
+    // the tie-heavy ones fall back to the keyed queue's layout.
+    std::mt19937 random(97);
+    std::uniform_real_distribution<double> spread(-1.0, 30.0);
+    for (int run = 0; run < 300; ++run) {
+        const int V = std::uniform_int_distribution<int>(2, 30)(random);
+        const bool tieHeavy = run % 3 == 0;
+        EdgeWeightedDigraph G(V);
+        std::uniform_int_distribution<int> vertex(0, V - 1);
+        for (int e = 0; e < 4 * V; ++e) {
+            const double w = tieHeavy ? static_cast<double>(random() % 4) : spread(random);
+            G.add(DirectedEdge(vertex(random), vertex(random), run % 2 == 0 ? std::abs(w) : w));
+        }
+        const int s = 0;
+        const int t = V - 1;
+        INFO("run " << run);
+        const Trace trace = traceDijkstra(G, s, t);
+        // The same run recorded on the keyed queue's heap layout.
+        const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
+        Trace reference;
+        DijkstraRecorder recorder(reference, G, s, negative ? -1 : t);
+        ShortestPaths::Search search;
+        ShortestPaths::menuSearch<TieOrderQueue>(G, s, negative ? -1 : t, negative, search, recorder);
+        REQUIRE(trace.steps.size() == reference.steps.size());
+        for (std::size_t k = 0; k < trace.steps.size(); ++k) {
+            INFO("step " << k + 1);
+            REQUIRE(trace.steps[k].text == reference.steps[k].text);
+            REQUIRE(trace.steps[k].container == reference.steps[k].container);
         }
     }
 }
