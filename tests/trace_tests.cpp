@@ -467,7 +467,8 @@ private:
     std::string pidFile;
 };
 
-TEST_CASE("dot as a child process: a drawing far larger than a pipe; killed at the limit; a failure is no drawing") {
+TEST_CASE("dot as a child process: a drawing far larger than a pipe; killed at the limit; a failure is no drawing",
+          "[slow]") {
     std::string error;
     bool missing = true;
     SECTION("the real dot, in layers and with neato's layout") {
