@@ -459,6 +459,17 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
     check(asked == [], f"{name}: requests {asked}")
 
 
+def wait_for(condition, seconds=15):
+    """Whether condition() holds within the time: a busy machine may run the
+    page's timer late, so playing is waited for, not timed."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return condition()
+
+
 def play_button(driver):
     """Nothing plays by itself, also when reduced motion is asked for; the button plays and pauses."""
     page = os.path.join(out_dir, "trace-bfs.html")
@@ -470,10 +481,9 @@ def play_button(driver):
     driver.execute_script("document.getElementById('tempo').value = 10;")
     button = driver.find_element(By.ID, "spielen")
     button.click()
-    time.sleep(1.5)
-    playing = shown(driver)["hash"]
     check(button.get_attribute("aria-pressed") == "true", "play: the button is not pressed")
-    check(playing not in ("#schritt-0", "#schritt-1"), f"play: still at {playing} after 1.5 s")
+    check(wait_for(lambda: shown(driver)["hash"] not in ("#schritt-0", "#schritt-1")),
+          f"play: still at {shown(driver)['hash']} after 15 s")
     button.click()
     paused = shown(driver)["hash"]
     time.sleep(0.8)
@@ -572,10 +582,9 @@ def focus_and_keys(driver):
     driver.find_element(By.ID, "anfang").click()
     driver.execute_script("document.getElementById('tempo').value = 10;")
     driver.switch_to.active_element.send_keys(Keys.SPACE)
-    time.sleep(1.2)
-    s = shown(driver)
     check(driver.find_element(By.ID, "spielen").get_attribute("aria-pressed") == "true", "Space does not play")
-    check(s["hash"] not in ("#schritt-0", "#schritt-1"), f"Space: still at {s['hash']}")
+    check(wait_for(lambda: shown(driver)["hash"] not in ("#schritt-0", "#schritt-1")),
+          f"Space: still at {shown(driver)['hash']} after 15 s")
     driver.switch_to.active_element.send_keys(Keys.SPACE)
     paused = shown(driver)["hash"]
     time.sleep(0.8)

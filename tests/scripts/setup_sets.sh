@@ -41,7 +41,9 @@ cat >"$work/bin/sudo" <<'STUB'
 #!/usr/bin/env bash
 exec env -i PATH="$PATH" LOG="$LOG" USER_ID=0 "$@"
 STUB
-chmod +x "$work/bin"/* "$work/nosudo"/*
+# The stand-ins only: chmod on the links to the real tools would reach
+# through to /usr/bin, which only root may change.
+find "$work/bin" "$work/nosudo" -type f -exec chmod +x {} +
 
 failed=0
 fail() {
