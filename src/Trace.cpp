@@ -478,7 +478,11 @@ std::string SearchRecorder::edgeText(int from, std::size_t position) const {
     if (e.other(from) == from) {
         for (std::size_t k = 0; k < position && !second; ++k) second = names.at(from, k) == name;
     }
-    return ::edgeText(from, e.other(from), e.weight()) + marks.of(name, second);
+    // Made in one string: a search's trace has a step for every list entry.
+    std::string text;
+    appendEdge(text, Edge(from, e.other(from), e.weight()));
+    text += marks.of(name, second);
+    return text;
 }
 
 void SearchRecorder::showContainer() {
@@ -524,7 +528,7 @@ void SearchRecorder::edgeToMarked(int from, std::size_t position) {
     const int name = names.at(from, position);
     const int w = G.adjacent(from)[position].other(from);
     out.step(depthFirst ? TraceEvent::dfsSeen : TraceEvent::bfsSeen,
-             edgeText(from, position) + ": " + number(w) + " ist schon markiert", from, name);
+             edgeText(from, position).append(": ").append(number(w)).append(" ist schon markiert"), from, name);
     if (!inTree[name]) out.change(TraceChange::drop, name);
     // The stack or queue stays as it was, and so do its line and cells.
 }
