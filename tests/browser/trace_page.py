@@ -47,8 +47,17 @@ class Chromium(webdriver.Remote):
 
     def quit(self):
         try:
-            self.execute_cdp_cmd("Browser.close", {})  # an attached browser outlives the session otherwise
-            super().quit()
+            # An attached browser outlives the session otherwise. It may be
+            # gone before it answers ("target frame detached"): that is the
+            # end asked for, not a failure of the test.
+            try:
+                self.execute_cdp_cmd("Browser.close", {})
+            except WebDriverException:
+                pass
+            try:
+                super().quit()
+            except WebDriverException:
+                pass
         finally:
             stop(self.processes)
 
