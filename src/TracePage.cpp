@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Console.h"
@@ -373,37 +374,40 @@ std::optional<std::string> layoutWithDot(const std::string& program, const std::
     return svg.substr(begin);
 }
 
-PageGraph pageGraph(const EdgeWeightedGraph& G) {
-    PageGraph graph{G.getV(), {}, {}};
-    std::vector<double> weights;
-    for (const Edge& e : G.edges()) {
-        const int v = e.either();
-        graph.ends.emplace_back(v, e.other(v));
-        weights.push_back(e.weight());
-    }
-    const EdgeMarks marks(graph.ends, false);
+namespace {
+
+// The page's graph from the ends and weights of each edge by its name.
+PageGraph pageGraphOf(int V, std::vector<std::pair<int, int>> ends, const std::vector<double>& weights, bool directed) {
+    PageGraph graph{V, std::move(ends), {}};
+    const EdgeMarks marks(graph.ends, directed);
     for (std::size_t k = 0; k < weights.size(); ++k) {
-        graph.labels.push_back("Kante " + std::to_string(graph.ends[k].first) + "-" +
+        graph.labels.push_back("Kante " + std::to_string(graph.ends[k].first) + (directed ? "->" : "-") +
                                std::to_string(graph.ends[k].second) + " [" + exactNumber(weights[k]) + "]" +
                                marks.of(static_cast<int>(k)));
     }
     return graph;
 }
 
-PageGraph pageGraph(const EdgeWeightedDigraph& G) {
-    PageGraph graph{G.getV(), {}, {}};
+}  // namespace
+
+PageGraph pageGraph(const EdgeWeightedGraph& G) {
+    std::vector<std::pair<int, int>> ends;
     std::vector<double> weights;
-    for (const DirectedEdge& e : G.edges()) {
-        graph.ends.emplace_back(e.from(), e.to());
+    for (const Edge& e : G.edges()) {
+        ends.emplace_back(e.either(), e.other(e.either()));
         weights.push_back(e.weight());
     }
-    const EdgeMarks marks(graph.ends, true);
-    for (std::size_t k = 0; k < weights.size(); ++k) {
-        graph.labels.push_back("Kante " + std::to_string(graph.ends[k].first) + "->" +
-                               std::to_string(graph.ends[k].second) + " [" + exactNumber(weights[k]) + "]" +
-                               marks.of(static_cast<int>(k)));
+    return pageGraphOf(G.getV(), std::move(ends), weights, false);
+}
+
+PageGraph pageGraph(const EdgeWeightedDigraph& G) {
+    std::vector<std::pair<int, int>> ends;
+    std::vector<double> weights;
+    for (const DirectedEdge& e : G.edges()) {
+        ends.emplace_back(e.from(), e.to());
+        weights.push_back(e.weight());
     }
-    return graph;
+    return pageGraphOf(G.getV(), std::move(ends), weights, true);
 }
 
 std::string shownFileName(const std::string& file) {
