@@ -28,8 +28,10 @@ struct NoVisitEvents {
     // The edge at `position` in the list of `from` leads to a marked vertex.
     void edgeToMarked(int /*from*/, std::size_t /*position*/) {}
     // Depth first: every edge of v was looked at, v leaves the stack.
-    // Breadth first: v left the queue, its edges are looked at next.
-    void vertexLeft(int /*v*/) {}
+    void vertexFinished(int /*v*/) {}
+    // Breadth first: v was taken out of the queue, its edges are looked at
+    // next.
+    void vertexDequeued(int /*v*/) {}
 };
 
 template <typename Events = NoVisitEvents>
@@ -47,7 +49,7 @@ void depthFirst(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, st
         Frame& frame = stack.back();
         const std::vector<Edge>& edges = G.adjacent(frame.vertex);
         if (frame.next == edges.size()) {
-            events.vertexLeft(frame.vertex);
+            events.vertexFinished(frame.vertex);
             stack.pop_back();
             continue;
         }
@@ -75,7 +77,7 @@ void breadthFirst(const EdgeWeightedGraph& G, int v, std::vector<bool>& marked, 
     while (!queue.empty()) {
         const int u = queue.front();
         queue.pop();
-        events.vertexLeft(u);
+        events.vertexDequeued(u);
         const std::vector<Edge>& edges = G.adjacent(u);
         for (std::size_t position = 0; position < edges.size(); ++position) {
             const int w = edges[position].other(u);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "StepTexts.h"
 #include "TracePage.css.h"
 #include "TracePage.js.h"
 

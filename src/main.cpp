@@ -118,7 +118,7 @@ struct DepthFirstOrder : NoVisitEvents {
 struct BreadthFirstOrder : NoVisitEvents {
     ConsoleText& out;
     explicit BreadthFirstOrder(ConsoleText& out) : out(out) {}
-    void vertexLeft(int v) { out << v << ' '; }
+    void vertexDequeued(int v) { out << v << ' '; }
 };
 
 // Visits v and, depth first, every unmarked vertex reachable through it,

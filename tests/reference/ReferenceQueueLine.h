@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EdgeWeightedGraph.h"
+#include "StepTexts.h"
 #include "TieOrderQueue.h"
-#include "Trace.h"
 
 inline std::string referenceContainerLine(const std::vector<std::string>& entries, std::size_t total) {
     std::string line = "Warteschlange:";

@@ -1,0 +1,284 @@
+#include "DijkstraRecorder.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "Console.h"
+#include "KeyedQueueSearch.h"
+
+namespace {
+
+// ∞ is the sign of an unreachable distance, and of nothing else.
+std::string distance(double value) { return value == ShortestPaths::unreachable ? "∞" : number(value); }
+
+}  // namespace
+
+DijkstraRecorder::DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target, std::ostream* text)
+    : out(trace, text), G(G), s(s), target(target), firstName(G.getV() + 1, 0), marks(endsOf(G), true) {
+    for (int v = 0; v < G.getV(); ++v) {
+        firstName[v + 1] = firstName[v] + static_cast<int>(G.adjacent(v).size());
+        for (std::size_t k = 0; k < G.adjacent(v).size(); ++k) from.push_back(v);
+    }
+    dist.assign(G.getV(), ShortestPaths::unreachable);
+    taken.assign(G.getV(), false);
+    treeEdge.assign(G.getV(), -1);
+    inQueue.assign(G.getV(), false);
+    out.table({"d", "edgeTo", "Zustand"}, {"d", "edgeTo", "Zustand"}, rows(G.getV(), {"∞", "", ""}));
+}
+
+void DijkstraRecorder::begin() {
+    dist.assign(G.getV(), ShortestPaths::unreachable);
+    taken.assign(G.getV(), false);
+    treeEdge.assign(G.getV(), -1);
+    inQueue.assign(G.getV(), false);
+    roundOf.assign(G.getV(), 0);
+    dist[s] = 0.0;
+    for (int v = 0; v < G.getV(); ++v) {
+        out.cell(v, 0, v == s ? "0" : "∞");
+        out.cell(v, 1, "");
+        out.cell(v, 2, "");
+    }
+}
+
+int DijkstraRecorder::nameOf(const DirectedEdge& e, std::size_t position) const {
+    return firstName[e.from()] + static_cast<int>(position);
+}
+
+std::string DijkstraRecorder::edgeText(const DirectedEdge& e, int name) const { return ::edgeText(e) + marks.of(name); }
+
+std::string DijkstraRecorder::sumText(const DirectedEdge& e) const {
+    const std::string weight = e.weight() < 0 ? "(" + number(e.weight()) + ")" : number(e.weight());
+    return "d[" + number(e.from()) + "] + " + weight + " = " + distance(dist[e.from()]) + " + " + weight + " = " +
+           number(dist[e.from()] + e.weight());
+}
+
+void DijkstraRecorder::state(int v, const std::string& text) { out.cell(v, 2, text); }
+
+void DijkstraRecorder::queueChanged(const TieOrderQueue& pq) { showQueue(pq.layoutKeys(), pq.layoutValues()); }
+
+void DijkstraRecorder::queueChanged(const DistinctKeyQueue& pq) { showQueue(pq.layoutKeys(), pq.layoutValues()); }
+
+void DijkstraRecorder::showQueue(const std::vector<double>& keys, const std::vector<int>& values) {
+    if (out.stepCount() == 0) {
+        out.step(TraceEvent::dijkstraStart, "d[" + number(s) + "] = 0, " + number(s) + " eingereiht", s);
+        begin();
+        inQueue[s] = true;
+        out.change(TraceChange::waiting, s);
+        state(s, "wartet");
+    }
+    shown.clear();
+    prefix.firstOut(
+        keys.size(),
+        [&](std::size_t i) {
+            return Keyed{keys[i], values[i]};
+        },
+        [](const Keyed& a, const Keyed& b) { return a.key > b.key; }, shownEntries, shown);
+    containerLine(line, "Warteschlange", shown.size(), keys.size(), ", ", [this](std::string& text, std::size_t k) {
+        appendNumber(text, static_cast<long long>(shown[k].vertex));
+        text += " (";
+        if (shown[k].key == ShortestPaths::unreachable) {
+            text += "∞";
+        } else {
+            appendExact(text, shown[k].key);
+        }
+        text += ')';
+    });
+    out.container(line);
+}
+
+void DijkstraRecorder::vertexTaken(int v, double d) {
+    if (rounds) {
+        out.step(TraceEvent::roundTake, number(v) + " bearbeitet, d[" + number(v) + "] = " + distance(d), v);
+        if (roundOf[v] <= round) {
+            out.change(TraceChange::unwaiting, v);
+            state(v, "bearbeitet (Runde " + number(round) + ")");
+        }
+    } else {
+        const bool last = v == target;
+        TraceStep& step = out.step(last ? TraceEvent::dijkstraTarget : TraceEvent::dijkstraTake,
+                                   number(v) + " herausgenommen, d[" + number(v) + "] = " + distance(d) +
+                                       (last ? ": das Ziel, hier endet die Suche" : ""),
+                                   v);
+        step.question.kind = TraceQuestion::vertex;
+        step.question.answer = v;
+        inQueue[v] = false;
+        for (int u = 0; out.forPage() && u < G.getV(); ++u) {
+            if (inQueue[u] && dist[u] == d) step.question.ties.push_back(u);
+        }
+        if (!step.question.ties.empty()) {
+            step.question.tieRule =
+                "gleich nah (d = " + distance(d) + "); die Warteschlange gibt " + number(v) + " zuerst heraus";
+        }
+        out.change(TraceChange::unwaiting, v);
+        state(v, "heraus");
+    }
+    if (!taken[v]) out.change(TraceChange::mark, v);
+    taken[v] = true;
+}
+
+void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, double before, double after,
+                                   bool queued) {
+    const int name = nameOf(e, position);
+    const int w = e.to();
+    std::string text = edgeText(e, name) + ": " + sumText(e) + " < d[" + number(w) + "] = " + distance(before) +
+                       ": d[" + number(w) + "] = " + distance(after) + ", ";
+    if (rounds) {
+        text +=
+            queued ? number(w) + " kommt in die nächste Runde" : number(w) + " ist für die nächste Runde vorgemerkt";
+    } else if (!queued) {
+        text += "Eintrag von " + number(w) + " neu geschlüsselt";
+    } else {
+        text += number(w) + (taken[w] ? " wieder eingereiht" : " eingereiht");
+    }
+    TraceStep& step = out.step(rounds ? TraceEvent::roundRelax : TraceEvent::dijkstraRelax, text, w, name);
+    step.question.kind = TraceQuestion::choice;
+    step.question.choices = {"verbessert", "keine Verbesserung"};
+    step.question.answer = 0;
+    if (treeEdge[w] >= 0) out.change(TraceChange::untree, treeEdge[w]);
+    out.change(TraceChange::tree, name);
+    treeEdge[w] = name;
+    dist[w] = after;
+    out.cell(w, 0, distance(after));
+    out.cell(w, 1, edgeText(e, name));
+    if (rounds) {
+        if (queued) {
+            roundOf[w] = round + 1;
+            out.change(TraceChange::waiting, w);
+            state(w, "für Runde " + number(round + 1));
+        }
+    } else {
+        if (!inQueue[w]) out.change(TraceChange::waiting, w);
+        inQueue[w] = true;
+        state(w, "wartet");
+    }
+}
+
+void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t position) {
+    const int name = nameOf(e, position);
+    const int w = e.to();
+    TraceStep& step = out.step(rounds ? TraceEvent::roundNoRelax : TraceEvent::dijkstraNoRelax,
+                               edgeText(e, name) + ": " + sumText(e) + " ≥ d[" + number(w) +
+                                   "] = " + distance(dist[w]) + ": keine Verbesserung",
+                               -1, name);
+    step.question.kind = TraceQuestion::choice;
+    step.question.choices = {"verbessert", "keine Verbesserung"};
+    step.question.answer = 1;
+}
+
+std::vector<int> DijkstraRecorder::cycleOfTree() const {
+    enum class Seen { no, onWalk, done };
+    std::vector<Seen> seen(G.getV(), Seen::no);
+    for (int start = 0; start < G.getV(); ++start) {
+        std::vector<int> walk;
+        int x = start;
+        while (seen[x] == Seen::no) {
+            seen[x] = Seen::onWalk;
+            walk.push_back(x);
+            if (treeEdge[x] < 0) break;
+            x = from[treeEdge[x]];
+        }
+        // Stopped at x again: the walk went back along tree edges, so the
+        // cycle runs forward from x through the walk's end; it is told from
+        // its smallest vertex on.
+        if (seen[x] == Seen::onWalk && treeEdge[x] >= 0) {
+            const auto at = static_cast<std::size_t>(std::find(walk.begin(), walk.end(), x) - walk.begin());
+            std::vector<int> cycle;
+            for (std::size_t k = walk.size(); k-- > at;) cycle.push_back(treeEdge[walk[k]]);
+            const auto smallest =
+                std::min_element(cycle.begin(), cycle.end(), [&](int a, int b) { return from[a] < from[b]; });
+            std::rotate(cycle.begin(), smallest, cycle.end());
+            return cycle;
+        }
+        for (const int y : walk) seen[y] = Seen::done;
+    }
+    return {};
+}
+
+void DijkstraRecorder::negativeCycleFound() {
+    const std::vector<int> cycle = cycleOfTree();
+    std::string text = rounds ? "in Runde " + number(G.getV()) + " noch Verbesserungen: Negativer Zyklus gefunden"
+                              : "die Baumkanten schließen einen Kreis: Negativer Zyklus gefunden";
+    if (!cycle.empty()) {
+        const std::vector<DirectedEdge> all = G.edges();
+        double weight = 0.0;
+        text += ": ";
+        for (const int name : cycle) {
+            text += number(from[name]) + " -> ";
+            weight += all[name].weight();
+        }
+        text += number(from[cycle.front()]) + ", Gewicht " + number(weight);
+    }
+    out.step(rounds ? TraceEvent::roundCycle : TraceEvent::dijkstraCycle, text);
+    for (const int name : cycle) out.change(TraceChange::cycle, name);
+    out.trace.cycleEdges = cycle;
+}
+
+void DijkstraRecorder::boundReached(long long relaxations) {
+    out.step(TraceEvent::dijkstraBound, "Schranke erreicht: " + std::to_string(relaxations) +
+                                            " erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit "
+                                            "Bellman-Ford von vorn");
+    out.change(TraceChange::reset, 0);
+    begin();
+    rounds = true;
+    out.container("Warteschlange: keine mehr; es folgen die Runden von Bellman-Ford");
+    out.note("Bellman-Ford");
+}
+
+void DijkstraRecorder::roundStarted(int which, const std::vector<int>& vertices) {
+    round = which;
+    std::vector<std::string> entries;
+    for (std::size_t k = 0; k < vertices.size() && k < shownEntries; ++k) entries.push_back(number(vertices[k]));
+    out.step(TraceEvent::roundStart,
+             "Bellman-Ford-" + containerLine(("Runde " + number(round)).c_str(), entries, vertices.size(), " "));
+    out.note("Bellman-Ford, Runde " + number(round));
+    for (const int v : vertices) {
+        out.change(TraceChange::waiting, v);
+        state(v, "in Runde " + number(round));
+    }
+}
+
+Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* text) {
+    Trace trace;
+    trace.algorithm = TraceAlgorithm::dijkstra;
+    trace.directed = true;
+    trace.start = s;
+    trace.target = t;
+    trace.title = "Dijkstra von " + number(s) + " nach " + number(t);
+    ShortestPaths::Search search;
+    // As in the menu: without negative weights the search ends once the
+    // target is out; with them it runs to the end.
+    const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
+    const int stop = negative ? -1 : t;
+    DijkstraRecorder recorder(trace, G, s, stop, text);
+    // The keyed queue decides among equal keys by its heap layout, and a
+    // re-keying rebuilds it. Where the trace never meets two equal keys among
+    // the entries it looks at (a pop the first, a queue line the first 12
+    // and whether more follow), every queue makes the same steps, and a
+    // queue that re-keys in log time makes them in E log V rather than E V;
+    // a silent run on it tells which case this is.
+    struct TieWatch : ShortestPaths::NoSearchEvents {
+        bool tied = false;
+        void queueChanged(const DistinctKeyQueue& pq) { tied = tied || pq.tieAmongFirst(shownEntries + 1); }
+    } watch;
+    ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, stop, negative, search, watch);
+    if (watch.tied) {
+        ShortestPaths::menuSearch<TieOrderQueue>(G, s, stop, negative, search, recorder);
+    } else {
+        ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, stop, negative, search, recorder);
+    }
+    recorder.finish();
+    std::vector<DirectedEdge> path;
+    if (!search.negativeCycle) {
+        for (int x = t; ShortestPaths::isEdge(search.edgeTo[x]); x = search.edgeTo[x].from()) {
+            path.push_back(search.edgeTo[x]);
+            trace.resultEdges.push_back(recorder.treeEdges()[x]);
+        }
+        std::reverse(path.begin(), path.end());
+        std::reverse(trace.resultEdges.begin(), trace.resultEdges.end());
+    }
+    std::ostringstream result;
+    pathReport(result, path, search.dist[t] != ShortestPaths::unreachable, search.negativeCycle, t);
+    trace.result = result.str();
+    if (text) *text << trace.result;
+    return trace;
+}

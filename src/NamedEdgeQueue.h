@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "EdgeWeightedGraph.h"
+#include "HeapPrefix.h"
+
+// The spanning trees' edge queue as the recorders follow it: the same heap
+// steps on the same weights as EdgePriorityQueue, so each entry of the copy
+// sits where the queue holds the same edge, and the copy knows which of
+// several equal edges the queue hands out.
+class NamedEdgeQueue {
+public:
+    void push(const Edge& e, int name);
+    // The name of the edge the queue hands out next. Precondition: not empty.
+    int pop();
+    // The names of the other queued edges as light as the next one.
+    std::vector<int> tiesOfTop() const;
+    std::size_t size() const { return heap.size(); }
+    // The first k edges in the order the queue hands them out, without
+    // taking them out: time k log E (HeapPrefix.h).
+    void firstOut(std::size_t k, std::vector<Edge>& edges);
+
+private:
+    struct Entry {
+        Edge edge;
+        int name;
+    };
+    std::vector<Entry> heap;
+    // The pops are played on weights and places alone, which compare as the
+    // edges do and copy in half the time.
+    struct Place {
+        double weight;
+        std::size_t at;  // index in heap
+    };
+    HeapPrefix<Place> prefix;
+    std::vector<Place> shown;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "EdgeWeightedGraph.h"
+#include "NamedEdgeQueue.h"
+#include "StepTexts.h"
+#include "StepWriter.h"
+
+// Recorder of PrimMST's events. The table: in the tree or not, and the edge
+// that brought the vertex in; below it, the tree's weight so far.
+class PrimRecorder {
+public:
+    PrimRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text = nullptr);
+    void vertexJoined(int v);
+    void edgeQueued(const Edge& e, std::size_t position);
+    void edgeTaken(const Edge& e, bool kept);
+    void queueChanged(const EdgePriorityQueue& pq);
+    // Writes what is held back of a streamed text.
+    void finish() { out.finish(); }
+    const std::string& shownContainer() const { return out.shownContainer(); }
+
+private:
+    StepWriter out;
+    EdgeNames names;
+    EdgeMarks marks;
+    int joined = -1;                     // the vertex whose edges are being queued
+    std::vector<std::string> queuedNow;  // texts of the edges it queued
+    std::vector<bool> marked;            // in the tree
+    NamedEdgeQueue waiting;
+    double weight = 0.0;      // of the kept edges, summed in their order as PrimMST::weight does
+    std::string bringing;     // the kept edge whose new vertex joins next
+    std::vector<Edge> first;  // the queue line's edges
+    std::string line;
+};

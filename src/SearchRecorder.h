@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "EdgeWeightedGraph.h"
+#include "StepTexts.h"
+#include "StepWriter.h"
+
+// Recorder of depthFirst or breadthFirst (GraphSearch.h). The table: marked
+// and edgeTo as the menu prints them, and where the vertex is held.
+class SearchRecorder {
+public:
+    SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text = nullptr);
+    void vertexReached(int v, int from, std::size_t position);
+    void edgeToMarked(int from, std::size_t position);
+    void vertexFinished(int v);
+    void vertexDequeued(int v);
+    void finish() { out.finish(); }
+
+private:
+    void showContainer();
+    std::string edgeText(int from, std::size_t position) const;
+
+    StepWriter out;
+    const EdgeWeightedGraph& G;
+    EdgeNames names;
+    EdgeMarks marks;
+    bool depthFirst;
+    std::deque<int> held;      // stack bottom first, or queue front first
+    std::vector<bool> inTree;  // per edge
+    std::string line;          // the container line, its room kept from step to step
+};
