@@ -880,6 +880,47 @@ TEST_CASE("A trace written as it happens is the stored trace's text, byte for by
     }
 }
 
+TEST_CASE("A streamed trace reaches its stream in pieces as it runs, not held whole until the end") {
+    // Records the largest piece the stream is handed at once.
+    struct Pieces : std::streambuf {
+        std::size_t largest = 0, total = 0;
+        std::streamsize xsputn(const char* /*text*/, std::streamsize n) override {
+            largest = std::max(largest, static_cast<std::size_t>(n));
+            total += static_cast<std::size_t>(n);
+            return n;
+        }
+        int_type overflow(int_type c) override {
+            largest = std::max<std::size_t>(largest, 1);
+            ++total;
+            return c;
+        }
+    } pieces;
+    std::ostream sink(&pieces);
+    std::mt19937 random(61);
+    EdgeWeightedGraph G(2000);
+    for (int e = 0; e < 8000; ++e)
+        G.add(Edge(static_cast<int>(random() % 2000), static_cast<int>(random() % 2000), 1.5));
+    traceKruskal(G, &sink);
+    REQUIRE(pieces.total > (1 << 20));
+    // A piece is the writer's buffer of 64 KiB and the step that passed it.
+    REQUIRE(pieces.largest < (1 << 16) + 4096);
+}
+
+TEST_CASE("Graphviz's layout: dot's layers while both counts are small, neato's above either bound") {
+    struct Case {
+        int V, E;
+        bool layered;
+    };
+    const Case cases[] = {{1, 0, true},    {100, 150, true}, {101, 150, false}, {100, 151, false},
+                          {101, 1, false}, {1, 151, false},  {1, 1000, false},  {500, 1000, false}};
+    for (const Case& c : cases) {
+        INFO(c.V << " vertices, " << c.E << " edges");
+        const std::vector<std::string> arguments = layoutArguments(c.V, c.E);
+        CHECK((std::find(arguments.begin(), arguments.end(), "-Kneato") == arguments.end()) == c.layered);
+        CHECK(std::find(arguments.begin(), arguments.end(), "-Tsvg") != arguments.end());
+    }
+}
+
 TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keyed queue's steps") {
     // Weights with many digits rarely tie, so most runs take the fast queue;
     // the tie-heavy ones fall back to the keyed queue's layout.
