@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -231,6 +234,30 @@ int traceCommand(const AlgorithmCall& call) {
     return 0;
 }
 
+// Writes `text` as the file `target`: first into a new file beside it, then
+// renamed over it, so that a failure (a full disk, a size limit) leaves the
+// old file, or none, and never a fragment. Returns false on any failure.
+bool writeWhole(const std::string& target, const std::string& text) {
+    std::string temporary = target + ".XXXXXX";  // same folder, so the rename stays on one file system
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file for its owner alone; a page is made as any
+    // other file is.
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = close(fd) == 0 && written;
+    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) std::remove(temporary.c_str());
+    return written;
+}
+
 // kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
 // of the run over Graphviz's drawing of the graph.
 int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& output) {
@@ -278,13 +305,9 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
         writeTracePage(std::cout, trace, drawn, *svg, call.file);
         return 0;
     }
-    // The whole page first, so that a failure leaves no half-written file.
     std::ostringstream page;
     writeTracePage(page, trace, drawn, *svg, call.file);
-    std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-    file << page.str();
-    file.close();
-    if (!file) {
+    if (!writeWhole(*output, page.str())) {
         std::cerr << "kantenwerk: " << printable(*output) << ": lässt sich nicht schreiben\n";
         return 1;
     }
