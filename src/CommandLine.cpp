@@ -89,7 +89,7 @@ int parseAlgorithmCall(std::ostream& errors, const std::string& option, const st
     } else if (call.algorithm == "dijkstra") {
         vertexCount = 2;
     } else if (!call.algorithm.empty() && call.algorithm != "kruskal") {
-        return usageError(errors, "unbekanntes Verfahren '" + printable(call.algorithm) +
+        return usageError(errors, "unbekanntes Verfahren '" + printableName(call.algorithm) +
                                       "' (dfs, bfs, prim, kruskal oder dijkstra)");
     }
     const std::size_t given = args.size() > 2 ? args.size() - 2 : 0;
@@ -98,11 +98,11 @@ int parseAlgorithmCall(std::ostream& errors, const std::string& option, const st
                                                                      : " braucht Start- und Zielknoten"));
     }
     if (given > vertexCount) {
-        return usageError(errors, "zu viele Argumente: '" + printable(args[2 + vertexCount]) + "'");
+        return usageError(errors, "zu viele Argumente: '" + printableName(args[2 + vertexCount]) + "'");
     }
     for (std::size_t k = 2; k < args.size(); ++k) {
         const std::optional<int> v = wholeNumberAsInt(args[k]);
-        if (!v) return usageError(errors, "'" + printable(args[k]) + "' ist keine ganze Zahl");
+        if (!v) return usageError(errors, "'" + printableName(args[k]) + "' ist keine ganze Zahl");
         call.vertices.push_back(*v);
     }
     return 0;
@@ -118,7 +118,7 @@ struct LoadedGraph {
 // for a file that cannot be read, or 2 for a vertex outside the graph, after
 // saying what is wrong.
 int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded) {
-    const std::string name = printable(call.file);
+    const std::string name = printableName(call.file);
     if (!canOpenGraphFile(call.file)) {
         std::cerr << "kantenwerk: " << name << ": keine lesbare Datei\n";
         return 1;
@@ -271,7 +271,7 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
     if (const int status = loadCallGraph(call, loaded)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
     if (isTooLargeForPage(G.getV(), G.getE())) {
-        std::cerr << "kantenwerk: " << printable(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
+        std::cerr << "kantenwerk: " << printableName(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
                   << " Kanten sind zu viel für eine Seite (Graphviz bräuchte zu lange); die Schritte zeigt "
                      "kantenwerk --trace\n";
         return 1;
@@ -308,7 +308,7 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
     std::ostringstream page;
     writeTracePage(page, trace, drawn, *svg, call.file);
     if (!writeWhole(*output, page.str())) {
-        std::cerr << "kantenwerk: " << printable(*output) << ": lässt sich nicht schreiben\n";
+        std::cerr << "kantenwerk: " << printableName(*output) << ": lässt sich nicht schreiben\n";
         return 1;
     }
     return 0;
@@ -318,13 +318,13 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
 int enterFolder(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << "kantenwerk: '" << printable(folder) << "' ist kein Ordner\n";
+        std::cerr << "kantenwerk: '" << printableName(folder) << "' ist kein Ordner\n";
         return 2;
     }
     std::filesystem::current_path(folder, error);
     if (error) {
-        std::cerr << "kantenwerk: in '" << printable(folder) << "' kann nicht gearbeitet werden: " << error.message()
-                  << '\n';
+        std::cerr << "kantenwerk: in '" << printableName(folder)
+                  << "' kann nicht gearbeitet werden: " << error.message() << '\n';
         return 2;
     }
     return 0;
@@ -366,9 +366,9 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call
             }
             return parseAlgorithmCall(errors, arg, rest, call.mode != Mode::dot, call.algorithm);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(errors, "unbekannte Option '" + printable(arg) + "'");
+            return usageError(errors, "unbekannte Option '" + printableName(arg) + "'");
         } else if (call.folder) {
-            return usageError(errors, "zu viele Argumente: '" + printable(arg) + "'");
+            return usageError(errors, "zu viele Argumente: '" + printableName(arg) + "'");
         } else {
             call.folder = arg;
         }

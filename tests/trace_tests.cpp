@@ -546,7 +546,7 @@ TEST_CASE("The page: nothing from the file unescaped") {
     CHECK(html.find("a<b>") == std::string::npos);
 }
 
-TEST_CASE("The page names the graph file as given, its last part when absolute, in printable UTF-8") {
+TEST_CASE("The page names the graph file as given, its last part when absolute, in printable UTF-8 that reads as given") {
     struct Row {
         const char* given;
         const char* shown;
@@ -565,6 +565,13 @@ TEST_CASE("The page names the graph file as given, its last part when absolute, 
         {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
         {"emoji \xf0\x9f\x99\x82", "emoji \xf0\x9f\x99\x82"},
         {"too high \xf4\x90\x80\x80", "too high \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        // Format characters and C1 controls would change how the name reads.
+        {"rlo-\u202etxt.exe-graph.txt", "rlo-<U+202E>txt.exe-graph.txt"},
+        {"/home/a\u202eb/c\u2066d.txt", "c<U+2066>d.txt"},
+        {"zero\u200bwidth \ufeffbom", "zero<U+200B>width <U+FEFF>bom"},
+        {"soft\u00adhyphen, tag \U000E0041", "soft<U+00AD>hyphen, tag <U+E0041>"},
+        {"next line \u0085, last C1 \u009f", "next line <U+0085>, last C1 <U+009F>"},
+        {"no-break\u00a0space, line\u2028separator", "no-break\u00a0space, line\u2028separator"},  // not Cf
     };
     for (const Row& row : rows) {
         INFO(row.given);

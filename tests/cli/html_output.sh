@@ -106,6 +106,14 @@ status=$?
 [[ $(stat -c %a limited/seite.html) == $(touch made && stat -c %a made) ]] ||
   fail "the page's mode is $(stat -c %a limited/seite.html)"
 
+# A name with a right-to-left override reads as given: the override is shown
+# as its code, in the title and the heading.
+name=$'rlo-\u202etxt.exe-graph.txt'
+cp graph1.txt "$name"
+"$program" --html "$name" prim 0 -o rlo.html || fail "format character: status $?"
+[[ $(grep -c 'rlo-&lt;U+202E&gt;txt.exe-graph.txt<' rlo.html) -eq 2 ]] || fail "format character: $(grep -a title rlo.html)"
+! grep -q $'\u202e' rlo.html || fail "format character: the override is in the page"
+
 # A slow dot (a stand-in first on PATH that waits, then draws) is announced.
 real_dot=$(command -v dot)
 mkdir slow
