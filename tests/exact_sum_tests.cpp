@@ -13,6 +13,8 @@
 #include "DijkstraSP.h"
 #include "ExactSum.h"
 #include "KeyedQueueSearch.h"
+#include "RandomGraphs.h"
+#include "Trace.h"
 
 namespace {
 
@@ -223,4 +225,35 @@ TEST_CASE("Past round V without a negative tree cycle the exact rounds decide") 
     ShortestPaths::exactBellmanFord(G, 0, search, told);
     CHECK(search.negativeCycle);
     CHECK(told.cycle.size() == 3);
+}
+
+TEST_CASE("Every trace that ends on a negative cycle has a step that names it, and the page gets its edges") {
+    // Extreme weights saturate at -inf and overflow to inf; tenths round.
+    const std::vector<double> weights{-largest, -1e308, -1.0, -0.1, 0.0, 0.2, 1.0, 1e308, largest};
+    std::mt19937 random(141);
+    int cycles = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const int V = std::uniform_int_distribution<int>(1, 5)(random);
+        const int E = std::uniform_int_distribution<int>(0, 2 * V)(random);
+        const EdgeWeightedDigraph G = randomDigraph(random, V, E, weights);
+        const int s = std::uniform_int_distribution<int>(0, V - 1)(random);
+        const Trace trace = traceDijkstra(G, s, (s + 1) % V);
+        INFO("graph " << n);
+        const bool negative = trace.result.find("Negativer Zyklus gefunden") != std::string::npos;
+        REQUIRE(negative == !trace.cycleEdges.empty());
+        if (!negative) continue;
+        ++cycles;
+        int naming = 0;
+        for (const TraceStep& step : trace.steps)
+            naming += step.text.find("Negativer Zyklus gefunden: ") != std::string::npos;
+        REQUIRE(naming == 1);
+        // The named edges run head to tail around.
+        const std::vector<DirectedEdge> all = G.edges();
+        for (std::size_t k = 0; k < trace.cycleEdges.size(); ++k) {
+            const DirectedEdge& e = all[trace.cycleEdges[k]];
+            const DirectedEdge& next = all[trace.cycleEdges[(k + 1) % trace.cycleEdges.size()]];
+            REQUIRE(e.to() == next.from());
+        }
+    }
+    CHECK(cycles > 100);
 }
