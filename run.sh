@@ -6,7 +6,8 @@
 # output alone, and the exit status is the program's: this script's own
 # messages and the build's go to standard error, so that
 #   ./run.sh --dot data/graph1.txt prim 0 | dot -Tsvg > prim.svg
-# works. BUILD_DIR picks the build folder (default: build).
+# works. BUILD_DIR picks the build folder (default: build);
+# CMAKE_BUILD_PARALLEL_LEVEL limits the build's parallel jobs.
 set -euo pipefail
 
 # Only paths are taken from the caller's folder: the file after --dot,
@@ -40,13 +41,26 @@ if ((!file_option)); then
 fi
 cd "$(dirname "$0")"
 build=$(realpath -m "${BUILD_DIR:-build}")
+# A build folder left by another user (sudo ./run.sh makes one of root's)
+# cannot be built in: say so, and what to do, before anything else.
+unwritable=
+[[ -e $build ]] && unwritable=$(find "$build" ! -writable -print -quit 2>/dev/null || true)
+if [[ -n $unwritable ]]; then
+  echo "kantenwerk: the build folder $build is not yours to write ($unwritable, owner $(stat -c %U "$unwritable"))," \
+    "left by a run as another user, for example through sudo; remove it (sudo rm -rf $build) or build" \
+    "elsewhere: BUILD_DIR=other-build $0" >&2
+  exit 1
+fi
 
 exec 3>&1 1>&2
 echo "kantenwerk: checking the packages the build needs ..."
 bash scripts/setup.sh run
 echo "kantenwerk: building (the first build takes about a minute) ..."
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target kantenwerk -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs; else one per core.
+jobs=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
+cmake --build "$build" --target kantenwerk "${jobs[@]}"
 echo "kantenwerk: starting in data/"
 cd data
 exec "$build/kantenwerk" "${args[@]}" 1>&3 3>&-

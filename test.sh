@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian/Ubuntu machine lacks, builds, and runs every
 # test. Extra arguments go to CMake (for example -DKANTENWERK_WERROR=ON);
-# BUILD_DIR picks the build folder (default: build).
+# BUILD_DIR picks the build folder (default: build); CMAKE_BUILD_PARALLEL_LEVEL
+# limits the parallel jobs of the build and the tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 build=${BUILD_DIR:-build}
+# A build folder left by another user (sudo ./run.sh makes one of root's)
+# cannot be built in: say so, and what to do, before anything else.
+unwritable=
+[[ -e $build ]] && unwritable=$(find "$build" ! -writable -print -quit 2>/dev/null || true)
+if [[ -n $unwritable ]]; then
+  echo "kantenwerk: the build folder $build is not yours to write ($unwritable, owner $(stat -c %U "$unwritable"))," \
+    "left by a run as another user, for example through sudo; remove it (sudo rm -rf $build) or build" \
+    "elsewhere: BUILD_DIR=other-build $0" >&2
+  exit 1
+fi
 bash scripts/setup.sh test
 cmake -S . -B "$build" "$@"
-cmake --build "$build" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs and, unless
+# CTEST_PARALLEL_LEVEL says otherwise, the tests run at once; else one per core.
+jobs=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
+cmake --build "$build" "${jobs[@]}"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"

@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -86,7 +89,7 @@ int parseAlgorithmCall(std::ostream& errors, const std::string& option, const st
     } else if (call.algorithm == "dijkstra") {
         vertexCount = 2;
     } else if (!call.algorithm.empty() && call.algorithm != "kruskal") {
-        return usageError(errors, "unbekanntes Verfahren '" + printable(call.algorithm) +
+        return usageError(errors, "unbekanntes Verfahren '" + printableName(call.algorithm) +
                                       "' (dfs, bfs, prim, kruskal oder dijkstra)");
     }
     const std::size_t given = args.size() > 2 ? args.size() - 2 : 0;
@@ -95,11 +98,11 @@ int parseAlgorithmCall(std::ostream& errors, const std::string& option, const st
                                                                      : " braucht Start- und Zielknoten"));
     }
     if (given > vertexCount) {
-        return usageError(errors, "zu viele Argumente: '" + printable(args[2 + vertexCount]) + "'");
+        return usageError(errors, "zu viele Argumente: '" + printableName(args[2 + vertexCount]) + "'");
     }
     for (std::size_t k = 2; k < args.size(); ++k) {
         const std::optional<int> v = wholeNumberAsInt(args[k]);
-        if (!v) return usageError(errors, "'" + printable(args[k]) + "' ist keine ganze Zahl");
+        if (!v) return usageError(errors, "'" + printableName(args[k]) + "' ist keine ganze Zahl");
         call.vertices.push_back(*v);
     }
     return 0;
@@ -115,7 +118,7 @@ struct LoadedGraph {
 // for a file that cannot be read, or 2 for a vertex outside the graph, after
 // saying what is wrong.
 int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded) {
-    const std::string name = printable(call.file);
+    const std::string name = printableName(call.file);
     if (!canOpenGraphFile(call.file)) {
         std::cerr << "kantenwerk: " << name << ": keine lesbare Datei\n";
         return 1;
@@ -231,6 +234,30 @@ int traceCommand(const AlgorithmCall& call) {
     return 0;
 }
 
+// Writes `text` as the file `target`: first into a new file beside it, then
+// renamed over it, so that a failure (a full disk, a size limit) leaves the
+// old file, or none, and never a fragment. Returns false on any failure.
+bool writeWhole(const std::string& target, const std::string& text) {
+    std::string temporary = target + ".XXXXXX";  // same folder, so the rename stays on one file system
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file for its owner alone; a page is made as any
+    // other file is.
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = close(fd) == 0 && written;
+    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) std::remove(temporary.c_str());
+    return written;
+}
+
 // kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
 // of the run over Graphviz's drawing of the graph.
 int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& output) {
@@ -244,7 +271,7 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
     if (const int status = loadCallGraph(call, loaded)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
     if (isTooLargeForPage(G.getV(), G.getE())) {
-        std::cerr << "kantenwerk: " << printable(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
+        std::cerr << "kantenwerk: " << printableName(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
                   << " Kanten sind zu viel für eine Seite (Graphviz bräuchte zu lange); die Schritte zeigt "
                      "kantenwerk --trace\n";
         return 1;
@@ -278,14 +305,10 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
         writeTracePage(std::cout, trace, drawn, *svg, call.file);
         return 0;
     }
-    // The whole page first, so that a failure leaves no half-written file.
     std::ostringstream page;
     writeTracePage(page, trace, drawn, *svg, call.file);
-    std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-    file << page.str();
-    file.close();
-    if (!file) {
-        std::cerr << "kantenwerk: " << printable(*output) << ": lässt sich nicht schreiben\n";
+    if (!writeWhole(*output, page.str())) {
+        std::cerr << "kantenwerk: " << printableName(*output) << ": lässt sich nicht schreiben\n";
         return 1;
     }
     return 0;
@@ -295,13 +318,13 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
 int enterFolder(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << "kantenwerk: '" << printable(folder) << "' ist kein Ordner\n";
+        std::cerr << "kantenwerk: '" << printableName(folder) << "' ist kein Ordner\n";
         return 2;
     }
     std::filesystem::current_path(folder, error);
     if (error) {
-        std::cerr << "kantenwerk: in '" << printable(folder) << "' kann nicht gearbeitet werden: " << error.message()
-                  << '\n';
+        std::cerr << "kantenwerk: in '" << printableName(folder)
+                  << "' kann nicht gearbeitet werden: " << error.message() << '\n';
         return 2;
     }
     return 0;
@@ -343,9 +366,9 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call
             }
             return parseAlgorithmCall(errors, arg, rest, call.mode != Mode::dot, call.algorithm);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(errors, "unbekannte Option '" + printable(arg) + "'");
+            return usageError(errors, "unbekannte Option '" + printableName(arg) + "'");
         } else if (call.folder) {
-            return usageError(errors, "zu viele Argumente: '" + printable(arg) + "'");
+            return usageError(errors, "zu viele Argumente: '" + printableName(arg) + "'");
         } else {
             call.folder = arg;
         }

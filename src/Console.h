@@ -42,3 +42,10 @@ void runMenu();
 // The token with control bytes in caret notation (ESC as ^[, DEL as ^?), as
 // cat -v shows them, so that a stray byte cannot move the cursor.
 std::string printable(const std::string& token);
+
+// A name (a file's, an argument) for a message or a page: control bytes as
+// printable writes them, and the characters that would change how the text
+// around them reads, Unicode's format characters and the C1 controls
+// U+0080-U+009F, as "<U+202E>". Bytes that are no UTF-8 stay, or with
+// `replaceInvalid` become U+FFFD (a page declared UTF-8).
+std::string printableName(const std::string& name, bool replaceInvalid = false);

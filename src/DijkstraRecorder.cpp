@@ -1,6 +1,7 @@
 #include "DijkstraRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "Console.h"
@@ -10,6 +11,10 @@ namespace {
 
 // ∞ is the sign of an unreachable distance, and of nothing else.
 std::string distance(double value) { return value == ShortestPaths::unreachable ? "∞" : number(value); }
+
+// A weight as a term of a sum: in parentheses when it has a minus sign
+// (-0 too), "d[1] + (-2)", so that the sum reads as one.
+std::string signedWeight(double weight) { return std::signbit(weight) ? "(" + number(weight) + ")" : number(weight); }
 
 }  // namespace
 
@@ -47,7 +52,7 @@ int DijkstraRecorder::nameOf(const DirectedEdge& e, std::size_t position) const 
 std::string DijkstraRecorder::edgeText(const DirectedEdge& e, int name) const { return ::edgeText(e) + marks.of(name); }
 
 std::string DijkstraRecorder::sumText(const DirectedEdge& e) const {
-    const std::string weight = e.weight() < 0 ? "(" + number(e.weight()) + ")" : number(e.weight());
+    const std::string weight = signedWeight(e.weight());
     return "d[" + number(e.from()) + "] + " + weight + " = " + distance(dist[e.from()]) + " + " + weight + " = " +
            number(dist[e.from()] + e.weight());
 }
@@ -88,7 +93,8 @@ void DijkstraRecorder::showQueue(const std::vector<double>& keys, const std::vec
 
 void DijkstraRecorder::vertexTaken(int v, double d) {
     if (rounds) {
-        out.step(TraceEvent::roundTake, number(v) + " bearbeitet, d[" + number(v) + "] = " + distance(d), v);
+        out.step(TraceEvent::roundTake,
+                 number(v) + " bearbeitet, d[" + number(v) + "] = " + (exact ? exactDist[v] : distance(d)), v);
         if (roundOf[v] <= round) {
             out.change(TraceChange::unwaiting, v);
             state(v, "bearbeitet (Runde " + number(round) + ")");
@@ -165,58 +171,102 @@ void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t positio
     step.question.answer = 1;
 }
 
-std::vector<int> DijkstraRecorder::cycleOfTree() const {
-    enum class Seen { no, onWalk, done };
-    std::vector<Seen> seen(G.getV(), Seen::no);
-    for (int start = 0; start < G.getV(); ++start) {
-        std::vector<int> walk;
-        int x = start;
-        while (seen[x] == Seen::no) {
-            seen[x] = Seen::onWalk;
-            walk.push_back(x);
-            if (treeEdge[x] < 0) break;
-            x = from[treeEdge[x]];
-        }
-        // Stopped at x again: the walk went back along tree edges, so the
-        // cycle runs forward from x through the walk's end; it is told from
-        // its smallest vertex on.
-        if (seen[x] == Seen::onWalk && treeEdge[x] >= 0) {
-            const auto at = static_cast<std::size_t>(std::find(walk.begin(), walk.end(), x) - walk.begin());
-            std::vector<int> cycle;
-            for (std::size_t k = walk.size(); k-- > at;) cycle.push_back(treeEdge[walk[k]]);
-            const auto smallest =
-                std::min_element(cycle.begin(), cycle.end(), [&](int a, int b) { return from[a] < from[b]; });
-            std::rotate(cycle.begin(), smallest, cycle.end());
-            return cycle;
-        }
-        for (const int y : walk) seen[y] = Seen::done;
+std::vector<int> DijkstraRecorder::cycleNames(const std::vector<int>& cycle, std::string& text) const {
+    std::vector<int> names;
+    for (auto x = cycle.rbegin(); x != cycle.rend(); ++x) names.push_back(treeEdge[*x]);
+    if (names.empty()) return names;
+    const auto smallest = std::min_element(names.begin(), names.end(), [&](int a, int b) { return from[a] < from[b]; });
+    std::rotate(names.begin(), smallest, names.end());
+    const std::vector<DirectedEdge> all = G.edges();
+    std::vector<double> weights;
+    for (const int name : names) {
+        text += number(from[name]) + " -> ";
+        weights.push_back(all[name].weight());
     }
-    return {};
+    text += number(from[names.front()]) + ", Gewicht " + exactText(ExactNumber::sumOf(weights));
+    return names;
 }
 
-void DijkstraRecorder::negativeCycleFound() {
-    const std::vector<int> cycle = cycleOfTree();
-    std::string text = rounds ? "in Runde " + number(G.getV()) + " noch Verbesserungen: Negativer Zyklus gefunden"
-                              : "die Baumkanten schließen einen Kreis: Negativer Zyklus gefunden";
-    if (!cycle.empty()) {
-        const std::vector<DirectedEdge> all = G.edges();
-        double weight = 0.0;
-        text += ": ";
-        for (const int name : cycle) {
-            text += number(from[name]) + " -> ";
-            weight += all[name].weight();
-        }
-        text += number(from[cycle.front()]) + ", Gewicht " + number(weight);
-    }
+std::string DijkstraRecorder::exactText(const ExactNumber& value) const {
+    return value.isDouble() ? number(value.nearest()) : value.decimal();
+}
+
+void DijkstraRecorder::negativeCycleFound(const std::vector<int>& cycle) {
+    std::string text = rounds ? "in Runde " + number(G.getV()) + " noch Verbesserungen: Negativer Zyklus gefunden: "
+                              : "die Baumkanten schließen einen Kreis: Negativer Zyklus gefunden: ";
+    const std::vector<int> names = cycleNames(cycle, text);
     out.step(rounds ? TraceEvent::roundCycle : TraceEvent::dijkstraCycle, text);
-    for (const int name : cycle) out.change(TraceChange::cycle, name);
-    out.trace.cycleEdges = cycle;
+    for (const int name : names) out.change(TraceChange::cycle, name);
+    out.trace.cycleEdges = names;
 }
 
-void DijkstraRecorder::boundReached(long long relaxations) {
+void DijkstraRecorder::cycleNotNegative(const std::vector<int>& cycle) {
+    std::string text;
+    if (cycle.empty()) {
+        text = "in Runde " + number(G.getV()) + " noch Verbesserungen, doch die Baumkanten schließen keinen Kreis";
+    } else {
+        text = rounds ? "in Runde " + number(G.getV()) + " noch Verbesserungen; die Baumkanten schließen einen Kreis: "
+                      : "die Baumkanten schließen einen Kreis: ";
+        cycleNames(cycle, text);
+        text += ", genau summiert nicht negativ";
+    }
+    out.step(TraceEvent::roundingCycle,
+             text + ": das war die Rundung; weiter mit Bellman-Ford von vorn, genau gerechnet");
+    out.change(TraceChange::reset, 0);
+    begin();
+    rounds = true;
+    exact = true;
+    exactDist.assign(G.getV(), "∞");
+    exactDist[s] = "0";
+    out.container("Warteschlange: keine mehr; es folgen die Runden von Bellman-Ford, genau gerechnet");
+    out.note("Bellman-Ford, genau gerechnet");
+}
+
+void DijkstraRecorder::exactEdge(const DirectedEdge& e, std::size_t position, const ExactNumber& through, bool relaxed,
+                                 bool queued) {
+    const int name = nameOf(e, position);
+    const int w = e.to();
+    const std::string weight = signedWeight(e.weight());
+    const std::string after = exactText(through);
+    const std::string sum =
+        "d[" + number(e.from()) + "] + " + weight + " = " + exactDist[e.from()] + " + " + weight + " = " + after;
+    if (!relaxed) {
+        TraceStep& step = out.step(
+            TraceEvent::roundNoRelax,
+            edgeText(e, name) + ": " + sum + " ≥ d[" + number(w) + "] = " + exactDist[w] + ": keine Verbesserung", -1,
+            name);
+        step.question.kind = TraceQuestion::choice;
+        step.question.choices = {"verbessert", "keine Verbesserung"};
+        step.question.answer = 1;
+        return;
+    }
+    const std::string text =
+        edgeText(e, name) + ": " + sum + " < d[" + number(w) + "] = " + exactDist[w] + ": d[" + number(w) +
+        "] = " + after + ", " +
+        (queued ? number(w) + " kommt in die nächste Runde" : number(w) + " ist für die nächste Runde vorgemerkt");
+    TraceStep& step = out.step(TraceEvent::roundRelax, text, w, name);
+    step.question.kind = TraceQuestion::choice;
+    step.question.choices = {"verbessert", "keine Verbesserung"};
+    step.question.answer = 0;
+    if (treeEdge[w] >= 0) out.change(TraceChange::untree, treeEdge[w]);
+    out.change(TraceChange::tree, name);
+    treeEdge[w] = name;
+    dist[w] = through.nearest();
+    exactDist[w] = after;
+    out.cell(w, 0, after);
+    out.cell(w, 1, edgeText(e, name));
+    if (queued) {
+        roundOf[w] = round + 1;
+        out.change(TraceChange::waiting, w);
+        state(w, "für Runde " + number(round + 1));
+    }
+}
+
+void DijkstraRecorder::boundReached(long long relaxations, long long bound) {
+    // The bound is looked at before each take-out, so the count may be past it.
     out.step(TraceEvent::dijkstraBound, "Schranke erreicht: " + std::to_string(relaxations) +
-                                            " erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit "
-                                            "Bellman-Ford von vorn");
+                                            " erfolgreiche Verbesserungen, mindestens Knoten mal Kanten (" +
+                                            std::to_string(bound) + "); weiter mit Bellman-Ford von vorn");
     out.change(TraceChange::reset, 0);
     begin();
     rounds = true;
@@ -245,11 +295,8 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     trace.target = t;
     trace.title = "Dijkstra von " + number(s) + " nach " + number(t);
     ShortestPaths::Search search;
-    // As in the menu: without negative weights the search ends once the
-    // target is out; with them it runs to the end.
-    const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
-    const int stop = negative ? -1 : t;
-    DijkstraRecorder recorder(trace, G, s, stop, text);
+    const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
+    DijkstraRecorder recorder(trace, G, s, plan.stop, text);
     // The keyed queue decides among equal keys by its heap layout, and a
     // re-keying rebuilds it. Where the trace never meets two equal keys among
     // the entries it looks at (a pop the first, a queue line the first 12
@@ -260,11 +307,11 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
         bool tied = false;
         void queueChanged(const DistinctKeyQueue& pq) { tied = tied || pq.tieAmongFirst(shownEntries + 1); }
     } watch;
-    ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, stop, negative, search, watch);
+    ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, plan, search, watch);
     if (watch.tied) {
-        ShortestPaths::menuSearch<TieOrderQueue>(G, s, stop, negative, search, recorder);
+        ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
     } else {
-        ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, stop, negative, search, recorder);
+        ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, plan, search, recorder);
     }
     recorder.finish();
     std::vector<DirectedEdge> path;

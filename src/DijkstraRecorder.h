@@ -7,14 +7,16 @@
 
 #include "DistinctKeyQueue.h"
 #include "EdgeWeightedDigraph.h"
+#include "ExactSum.h"
 #include "HeapPrefix.h"
 #include "StepTexts.h"
 #include "StepWriter.h"
 #include "TieOrderQueue.h"
 
-// Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h). The
-// table: d[v], the edge into v on the best path so far, and whether v waits
-// in the queue or was taken out, or (past the bound) its round.
+// Recorder of keyedQueueSearch, bellmanFord and exactBellmanFord
+// (KeyedQueueSearch.h). The table: d[v], the edge into v on the best path so
+// far, and whether v waits in the queue or was taken out, or (past the bound
+// or a cycle rounding closed) its round.
 class DijkstraRecorder {
 public:
     // `target`: the vertex at which the search stops, -1 for none.
@@ -24,8 +26,10 @@ public:
     void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
     void queueChanged(const TieOrderQueue& pq);
     void queueChanged(const DistinctKeyQueue& pq);
-    void negativeCycleFound();
-    void boundReached(long long relaxations);
+    void negativeCycleFound(const std::vector<int>& cycle);
+    void cycleNotNegative(const std::vector<int>& cycle);
+    void exactEdge(const DirectedEdge& e, std::size_t position, const ExactNumber& through, bool relaxed, bool queued);
+    void boundReached(long long relaxations, long long bound);
     void roundStarted(int round, const std::vector<int>& vertices);
     void finish() { out.finish(); }
     const std::string& shownContainer() const { return out.shownContainer(); }
@@ -42,7 +46,12 @@ private:
     std::string edgeText(const DirectedEdge& e, int name) const;
     // The sum an edge's relaxation compares, "d[1] + 8 = 7 + 8 = 15".
     std::string sumText(const DirectedEdge& e) const;
-    std::vector<int> cycleOfTree() const;
+    // The tree edges into `cycle`'s vertices (given against their direction)
+    // in their order, from the one that leaves the smallest vertex; their
+    // text "1 -> 2 -> 1, Gewicht 0" appended to `text`.
+    std::vector<int> cycleNames(const std::vector<int>& cycle, std::string& text) const;
+    // A distance of the exact rounds as a text: the double's text when it is one.
+    std::string exactText(const ExactNumber& value) const;
     void state(int v, const std::string& text);
 
     StepWriter out;
@@ -52,7 +61,9 @@ private:
     std::vector<int> firstName;  // name of the first edge leaving each vertex
     std::vector<int> from;       // per edge name: the vertex it leaves
     EdgeMarks marks;
-    bool rounds = false;  // Bellman-Ford after the bound
+    bool rounds = false;                 // Bellman-Ford after the bound
+    bool exact = false;                  // its rounds on exact sums, after a cycle rounding closed
+    std::vector<std::string> exactDist;  // in those rounds: each vertex's distance as a text
     int round = 0;
     std::vector<double> dist;
     std::vector<bool> taken;

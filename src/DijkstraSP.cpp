@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <queue>
 #include <utility>
 
@@ -39,12 +38,10 @@ struct HeapResult {
     std::vector<int> order;  // order[v]: how many vertices were taken out before v
 };
 
-// Distances by a binary heap with lazy deletion. Time E log V. Every edge
-// reachable from s is looked at, so a negative one is found: then nothing
-// is returned, since this search is only right without them. The relaxation
-// test is the keyed-queue search's, so the distances are the same to the
-// last bit.
-std::optional<HeapResult> heapDistances(const EdgeWeightedDigraph& G, int s) {
+// Distances by a binary heap with lazy deletion, right only without
+// negative weights. Time E log V. The relaxation test is the keyed-queue
+// search's, so the distances are the same to the last bit.
+HeapResult heapDistances(const EdgeWeightedDigraph& G, int s) {
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> pq;
     HeapResult result{std::vector<double>(G.getV(), unreachable), std::vector<int>(G.getV(), -1)};
@@ -58,7 +55,6 @@ std::optional<HeapResult> heapDistances(const EdgeWeightedDigraph& G, int s) {
         if (result.order[v] >= 0) continue;  // an older entry of a vertex taken out already
         result.order[v] = taken++;
         for (const DirectedEdge& e : G.adjacent(v)) {
-            if (e.weight() < 0) return std::nullopt;
             const int w = e.to();
             if (dist[w] > dist[v] + e.weight()) {
                 dist[w] = dist[v] + e.weight();
@@ -79,18 +75,20 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     : distToVect(G.getV(), unreachable), edgeTo(G.getV(), noEdge) {
     if (!isVertexIn(s, G.getV())) return;
 
-    std::optional<HeapResult> heap = heapDistances(G, s);
-    if (!heap) {
+    const bool everyTarget = !isVertexIn(target, G.getV());
+    const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, everyTarget ? -1 : target);
+    if (plan.negativeReachable) {
         Search search;
-        ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, -1, true, search, ProgressEvents(progress, nullptr));
+        ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(G, s, plan, search, ProgressEvents(progress, nullptr));
         distToVect = std::move(search.dist);
         edgeTo = std::move(search.edgeTo);
         negativeCycle = search.negativeCycle;
         return;
     }
 
-    distToVect = std::move(heap->dist);
-    const std::vector<int>& order = heap->order;
+    HeapResult heap = heapDistances(G, s);
+    distToVect = std::move(heap.dist);
+    const std::vector<int>& order = heap.order;
     // The tree edge into x: of its tight edges, the one from the closest
     // source, and of those the first in that source's list. The source and
     // loop edges never make a vertex strictly closer. A tied x, until the
@@ -117,7 +115,6 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     }
     if (!anyTied) return;
 
-    const bool everyTarget = !isVertexIn(target, G.getV());
     bool tieOnPath = everyTarget;
     for (int x = target; !tieOnPath && isEdge(edgeTo[x]); x = edgeTo[x].from()) tieOnPath = tied[x];
     if (!tieOnPath) return;
@@ -128,8 +125,7 @@ DijkstraSP::DijkstraSP(const EdgeWeightedDigraph& G, int s, int target, const Pr
     // tied. The queue copy with the same heap layout costs less per step.
     Search search;
     std::vector<bool> taken(G.getV(), false);
-    ShortestPaths::menuSearch<TieOrderQueue>(G, s, everyTarget ? -1 : target, false, search,
-                                             ProgressEvents(progress, &taken));
+    ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, ProgressEvents(progress, &taken));
     for (int v = 0; v < G.getV(); ++v) {
         if (taken[v]) edgeTo[v] = search.edgeTo[v];
     }

@@ -24,7 +24,10 @@
 //   Bellman-Ford with a FIFO queue, which gives the same distances and a
 //   shortest path in time V * E, though among equally short paths perhaps
 //   another one. A negative cycle reachable from the source is detected by
-//   either and stops the search.
+//   either and stops the search; a cycle counts as negative only when its
+//   weight, summed exactly, is below 0. Where rounding closed one that is
+//   not, Bellman-Ford's rounds on exact sums decide (ExactSum.h), and the
+//   distances are the nearest doubles of theirs.
 // No copy of the graph is kept; space is V.
 //
 // The caller must pass a source inside the graph; otherwise no search runs

@@ -21,8 +21,16 @@
 // bellmanFord: rounds, each relaxing the edges of the vertices improved in
 // the round before. Without a reachable negative cycle it ends within V - 1
 // rounds; a vertex still improved in round V proves one. Time V * E.
+//
+// Rounding can make the tree edges close a cycle that is not negative (a
+// cycle of weight 0 whose sum rounds below 0), and keep Bellman-Ford's
+// distances falling past round V. So a cycle is called negative only when
+// its weight, summed exactly (ExactSum.h), is below 0; otherwise the search
+// goes on with exactBellmanFord, the same rounds on exact sums, where
+// rounding decides nothing. Its distances are given as the nearest doubles.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -30,6 +38,7 @@
 
 #include "DistinctKeyQueue.h"
 #include "EdgeWeightedDigraph.h"
+#include "ExactSum.h"
 #include "PriorityQueue.h"
 #include "TieOrderQueue.h"
 
@@ -55,10 +64,22 @@ struct NoSearchEvents {
     // The keyed queue after a change, for observers that show it.
     template <typename Queue>
     void queueChanged(const Queue& /*pq*/) {}
-    // The tree edges closed a cycle: a negative one.
-    void negativeCycleFound() {}
-    // The keyed-queue search gave up after its bound; Bellman-Ford follows.
-    void boundReached(long long /*relaxations*/) {}
+    // The tree edges closed a negative cycle: the edges into `cycle`'s
+    // vertices, given against the edges' direction (x, the tail of x's edge, ...).
+    void negativeCycleFound(const std::vector<int>& /*cycle*/) {}
+    // The tree edges closed `cycle` (as above), whose weight is not below 0,
+    // or Bellman-Ford went on past round V without a negative cycle among them
+    // (`cycle` empty): rounding did it; exactBellmanFord follows.
+    void cycleNotNegative(const std::vector<int>& /*cycle*/) {}
+    // In exactBellmanFord's rounds: e compared d[e.from()] + e's weight,
+    // `through`, with d[e.to()], and `relaxed` tells whether it was less (then
+    // `queued` as in edgeRelaxed). Distances then are exact, so no double
+    // comes with the event.
+    void exactEdge(const DirectedEdge& /*e*/, std::size_t /*position*/, const ExactNumber& /*through*/,
+                   bool /*relaxed*/, bool /*queued*/) {}
+    // The keyed-queue search gave up after `relaxations` successful ones, at
+    // least `bound`; Bellman-Ford follows.
+    void boundReached(long long /*relaxations*/, long long /*bound*/) {}
     // A Bellman-Ford round begins with these vertices.
     void roundStarted(int /*round*/, const std::vector<int>& /*vertices*/) {}
 };
@@ -66,7 +87,19 @@ struct NoSearchEvents {
 struct Search {
     std::vector<double> dist;
     std::vector<DirectedEdge> edgeTo;
-    bool negativeCycle = false;
+    bool negativeCycle = false;  // the tree edges close a cycle of exact weight below 0
+    bool roundingCycle = false;  // they closed one that is not negative: only exact rounds go on
+};
+
+// How the menu's shortest-path search runs from s, decided once for the menu
+// and the trace.
+struct RunPlan {
+    bool negativeReachable = false;  // an edge of negative weight can be reached from s
+    // Successful relaxations after which the keyed-queue search gives way to
+    // Bellman-Ford (checked before each vertex is taken out, so the count
+    // may pass it by the rest of one vertex's edges).
+    long long bound = std::numeric_limits<long long>::max();
+    int stop = -1;  // the search ends once this vertex left the queue; -1: it runs to the end
 };
 
 // How far keyedQueueSearch goes.
@@ -76,23 +109,57 @@ struct SearchLimits {
     int target = -1;           // stop once this vertex left the queue; -1 for none
 };
 
-// Whether the tree edges close a cycle. Each vertex has at most one tree
-// edge entering it, so walking back along from() ends at a vertex without
-// one, at a walk checked before, or in a cycle of this walk. Time V.
-inline bool treeHasCycle(const std::vector<DirectedEdge>& edgeTo) {
+// The cycles the tree edges close, each as its vertices against the edges'
+// direction, in the order a walk back from vertex 0, 1, ... meets them. Each
+// vertex has at most one tree edge entering it, so walking back along
+// from() ends at a vertex without one, at a walk seen before, or in a cycle
+// of this walk. Time V.
+inline std::vector<std::vector<int>> treeCycles(const std::vector<DirectedEdge>& edgeTo) {
     enum class State { unseen, onWalk, done };
     std::vector<State> state(edgeTo.size(), State::unseen);
+    std::vector<std::vector<int>> cycles;
     std::vector<int> walk;
     for (int start = 0; start < static_cast<int>(edgeTo.size()); ++start) {
         walk.clear();
-        for (int x = start; state[x] != State::done;) {
-            if (state[x] == State::onWalk) return true;
+        int x = start;
+        while (state[x] == State::unseen) {
             state[x] = State::onWalk;
             walk.push_back(x);
             if (!isEdge(edgeTo[x])) break;
             x = edgeTo[x].from();
         }
-        for (const int x : walk) state[x] = State::done;
+        if (state[x] == State::onWalk && isEdge(edgeTo[x])) {
+            cycles.emplace_back(std::find(walk.begin(), walk.end(), x), walk.end());
+        }
+        for (const int y : walk) state[y] = State::done;
+    }
+    return cycles;
+}
+
+inline bool treeHasCycle(const std::vector<DirectedEdge>& edgeTo) { return !treeCycles(edgeTo).empty(); }
+
+// Whether the tree edges into `cycle`'s vertices weigh less than 0, summed exactly.
+inline bool isNegativeCycle(const std::vector<DirectedEdge>& edgeTo, const std::vector<int>& cycle) {
+    std::vector<double> weights;
+    for (const int x : cycle) weights.push_back(edgeTo[x].weight());
+    return ExactNumber::sumOf(weights).isNegative();
+}
+
+// The verdict on the tree's cycles: true for a negative one, told to
+// `events` and noted in `search`; false for none. A cycle that is not
+// negative is told too and noted as a rounding cycle.
+template <typename Events>
+bool judgeTreeCycles(Search& search, Events& events) {
+    const std::vector<std::vector<int>> cycles = treeCycles(search.edgeTo);
+    for (const std::vector<int>& cycle : cycles) {
+        if (!isNegativeCycle(search.edgeTo, cycle)) continue;
+        search.negativeCycle = true;
+        events.negativeCycleFound(cycle);
+        return true;
+    }
+    if (!cycles.empty()) {
+        search.roundingCycle = true;
+        events.cycleNotNegative(cycles.front());
     }
     return false;
 }
@@ -132,8 +199,9 @@ inline bool relax(const DirectedEdge& e, Search& search, double& before) {
     return true;
 }
 
-// Returns false when it gave up after limits.maxRelaxations successful
-// relaxations.
+// Returns false when it gave up: after limits.maxRelaxations successful
+// relaxations, or at a cycle of the tree edges that is not negative
+// (search.roundingCycle).
 template <typename Queue, typename Events = NoSearchEvents>
 bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, const SearchLimits& limits, Search& search,
                       Events&& events = Events()) {
@@ -141,6 +209,7 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, const SearchLimits& l
     search.dist.assign(V, unreachable);
     search.edgeTo.assign(V, noEdge());
     search.negativeCycle = false;
+    search.roundingCycle = false;
     Queue pq;
     std::vector<bool> queued(V, false);  // pq holds an entry of the vertex (never more than one)
     long long relaxations = 0;
@@ -151,7 +220,7 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, const SearchLimits& l
     events.queueChanged(pq);
     while (!pq.empty()) {
         if (relaxations >= limits.maxRelaxations) {
-            events.boundReached(relaxations);
+            events.boundReached(relaxations, limits.maxRelaxations);
             return false;
         }
         const int v = topValue(pq);
@@ -183,32 +252,35 @@ bool keyedQueueSearch(const EdgeWeightedDigraph& G, int s, const SearchLimits& l
             // adds a constant per relaxation.
             if (limits.checkCycles && ++sinceCycleCheck == V) {
                 sinceCycleCheck = 0;
-                if (treeHasCycle(search.edgeTo)) {
-                    search.negativeCycle = true;
-                    events.negativeCycleFound();
-                    return true;
-                }
+                if (judgeTreeCycles(search, events)) return true;
+                if (search.roundingCycle) return false;
             }
         }
     }
     return true;
 }
 
+// Returns false when it went on past round V without a negative cycle among
+// the tree edges (search.roundingCycle): rounding kept it going.
 template <typename Events = NoSearchEvents>
-void bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search, Events&& events = Events()) {
+bool bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search, Events&& events = Events()) {
     const int V = G.getV();
     search.dist.assign(V, unreachable);
     search.edgeTo.assign(V, noEdge());
     search.negativeCycle = false;
+    search.roundingCycle = false;
     std::vector<bool> improved(V, false);  // queued for the next round
     std::vector<int> round{s};
     std::vector<int> next;
     search.dist[s] = 0.0;
     for (int rounds = 0; !round.empty(); ++rounds) {
         if (rounds == V) {
-            search.negativeCycle = true;
-            events.negativeCycleFound();
-            return;
+            if (judgeTreeCycles(search, events)) return true;
+            if (!search.roundingCycle) {
+                search.roundingCycle = true;
+                events.cycleNotNegative({});
+            }
+            return false;
         }
         events.roundStarted(rounds + 1, round);
         next.clear();
@@ -234,29 +306,101 @@ void bellmanFord(const EdgeWeightedDigraph& G, int s, Search& search, Events&& e
         }
         std::swap(round, next);
     }
+    return true;
 }
 
-// The search that defines the menu's shortest paths. With a negative edge
-// reachable from s: the keyed-queue search, bounded at V * E successful
-// relaxations and watching for negative cycles, and past the bound
-// Bellman-Ford's rounds from scratch. Without: the keyed-queue search
-// unbounded, until `target` leaves the queue (-1: to the end); a vertex
-// taken out is then final.
-template <typename Queue, typename Events = NoSearchEvents>
-void menuSearch(const EdgeWeightedDigraph& G, int s, int target, bool negativeReachable, Search& search,
-                Events&& events = Events()) {
-    SearchLimits limits;
-    if (negativeReachable) {
-        limits.maxRelaxations = static_cast<long long>(G.getV()) * G.getE();
-        limits.checkCycles = true;
-    } else {
-        limits.target = target;
+// Bellman-Ford's rounds as above on exact sums: a vertex still improved in
+// round V proves a negative cycle, and the tree edges then close one (in
+// exact arithmetic a vertex below every simple path's weight lies on no
+// tree path). search.dist gets the nearest doubles. Time V * E times the
+// sums' words.
+template <typename Events = NoSearchEvents>
+void exactBellmanFord(const EdgeWeightedDigraph& G, int s, Search& search, Events&& events = Events()) {
+    const int V = G.getV();
+    std::vector<double> weights;
+    for (int v = 0; v < V; ++v) {
+        for (const DirectedEdge& e : G.adjacent(v)) weights.push_back(e.weight());
     }
-    if (!keyedQueueSearch<Queue>(G, s, limits, search, events)) bellmanFord(G, s, search, events);
-    // In exact arithmetic a finished search leaves a tree; with negative
-    // weights rounding could in principle leave a cycle, and a path must
-    // never walk one.
-    if (negativeReachable && !search.negativeCycle) search.negativeCycle = treeHasCycle(search.edgeTo);
+    // A round's distances are sums along walks of up to V edges per round.
+    const ExactScale scale = ExactScale::of(weights, static_cast<long long>(V) * (V + 1) + 1);
+    std::vector<ExactNumber> dist(V, ExactNumber(0.0, scale));
+    std::vector<bool> reached(V, false);
+    search.dist.assign(V, unreachable);
+    search.edgeTo.assign(V, noEdge());
+    search.negativeCycle = false;
+    search.roundingCycle = false;
+    std::vector<bool> improved(V, false);
+    std::vector<int> round{s};
+    std::vector<int> next;
+    search.dist[s] = 0.0;
+    reached[s] = true;
+    for (int rounds = 0; !round.empty(); ++rounds) {
+        if (rounds == V) {
+            search.negativeCycle = true;
+            const std::vector<std::vector<int>> cycles = treeCycles(search.edgeTo);
+            events.negativeCycleFound(cycles.empty() ? std::vector<int>() : cycles.front());
+            return;
+        }
+        events.roundStarted(rounds + 1, round);
+        next.clear();
+        for (const int v : round) improved[v] = false;
+        for (const int v : round) {
+            events.vertexTaken(v, search.dist[v]);
+            const std::vector<DirectedEdge>& edges = G.adjacent(v);
+            for (std::size_t position = 0; position < edges.size(); ++position) {
+                const DirectedEdge& e = edges[position];
+                const int w = e.to();
+                const ExactNumber through = dist[v] + ExactNumber(e.weight(), scale);
+                const bool relaxed = !reached[w] || through < dist[w];
+                const bool queued = relaxed && !improved[w];
+                if (relaxed) {
+                    dist[w] = through;
+                    reached[w] = true;
+                    search.dist[w] = through.nearest();
+                    search.edgeTo[w] = e;
+                }
+                if (queued) {
+                    improved[w] = true;
+                    next.push_back(w);
+                }
+                events.exactEdge(e, position, through, relaxed, queued);
+            }
+        }
+        std::swap(round, next);
+    }
+}
+
+// Decides how the menu's search runs from s to target (-1: every vertex).
+// Time V + E.
+inline RunPlan planRun(const EdgeWeightedDigraph& G, int s, int target) {
+    RunPlan plan;
+    plan.negativeReachable = reachesNegativeEdge(G, s);
+    if (plan.negativeReachable) {
+        plan.bound = static_cast<long long>(G.getV()) * G.getE();
+    } else {
+        plan.stop = target;
+    }
+    return plan;
+}
+
+// The search that defines the menu's shortest paths, as `plan` says. With a
+// negative edge reachable from s: the keyed-queue search, bounded and
+// watching for negative cycles, and past the bound Bellman-Ford's rounds
+// from scratch; where rounding closed a cycle that is not negative, the
+// exact rounds from scratch. Without: the keyed-queue search unbounded,
+// until plan.stop leaves the queue; a vertex taken out is then final.
+template <typename Queue, typename Events = NoSearchEvents>
+void menuSearch(const EdgeWeightedDigraph& G, int s, const RunPlan& plan, Search& search, Events&& events = Events()) {
+    SearchLimits limits;
+    limits.maxRelaxations = plan.bound;
+    limits.checkCycles = plan.negativeReachable;
+    limits.target = plan.stop;
+    bool finished = keyedQueueSearch<Queue>(G, s, limits, search, events);
+    if (!finished && !search.roundingCycle) finished = bellmanFord(G, s, search, events);
+    // The cycle check runs now and then only: a finished search may still
+    // hold a cycle, and a path must never walk one.
+    if (finished && plan.negativeReachable && !search.negativeCycle) judgeTreeCycles(search, events);
+    if (search.roundingCycle) exactBellmanFord(G, s, search, events);
 }
 
 }  // namespace ShortestPaths

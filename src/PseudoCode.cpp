@@ -44,6 +44,7 @@ const std::vector<std::string>& pseudoCode(TraceAlgorithm algorithm) {
         "    für jede Kante v->w: wenn d[v] + g < d[w]: d[w] = d[v] + g, w für die nächste Runde vormerken",
         "    sonst: keine Verbesserung",
         "  noch Verbesserungen in Runde V: negativer Zyklus",
+        "ein Kreis, genau summiert nicht negativ (Rundung): Bellman-Ford von vorn, genau gerechnet",
     };
     switch (algorithm) {
         case TraceAlgorithm::depthFirst: return depthFirst;
@@ -84,6 +85,7 @@ std::size_t pseudoCodeLine(TraceEvent event) {
         case TraceEvent::roundRelax: return 11;
         case TraceEvent::roundNoRelax: return 12;
         case TraceEvent::roundCycle: return 13;
+        case TraceEvent::roundingCycle: return 14;
     }
     return 0;
 }

@@ -20,14 +20,16 @@ constexpr std::size_t shownEntries = 12;
 // The digits of an exact number (see appendExact) from `at` on; returns
 // their end. `at` has room for 32 characters.
 inline char* exactDigits(char* at, double value) {
-    if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    // Below 2^53 every whole number is a double, and is written in full.
+    if (std::abs(value) < 9007199254740992.0 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
         return std::to_chars(at, at + 32, static_cast<long long>(value)).ptr;
     }
     return std::to_chars(at, at + 32, value).ptr;
 }
 
-// Whole numbers that a double holds exactly read better in full than as
-// 1e+06; -0 keeps its sign.
+// Whole numbers below 2^53 read better in full than as 1e+06 (from 2^53 on,
+// the shortest text, which may end in zeros or an exponent); -0 keeps its
+// sign.
 inline void appendExact(std::string& text, double value) {
     char digits[32];
     text.append(digits, exactDigits(digits, value));

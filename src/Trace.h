@@ -79,6 +79,7 @@ enum class TraceEvent : char {
     roundRelax,
     roundNoRelax,
     roundCycle,
+    roundingCycle,
 };
 TraceAlgorithm algorithmOf(TraceEvent event);
 // The pseudo-code of the variant this program runs, one line per entry,

@@ -413,47 +413,7 @@ PageGraph pageGraph(const EdgeWeightedDigraph& G) {
 
 std::string shownFileName(const std::string& file) {
     const std::string name = !file.empty() && file[0] == '/' ? file.substr(file.find_last_of('/') + 1) : file;
-    const std::string text = printable(name);
-    // The length of the UTF-8 sequence that starts at `at`, or 0 when none
-    // does: no overlong forms, no surrogates, nothing past U+10FFFF.
-    const auto sequence = [&text](std::size_t at) -> std::size_t {
-        const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
-        const unsigned lead = byte(at);
-        if (lead < 0x80) return 1;
-        std::size_t length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return 0;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned next = byte(at + k);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-        }
-        return length;
-    };
-    std::string shown;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = sequence(at);
-        if (length == 0) {
-            shown += "\uFFFD";
-            ++at;
-        } else {
-            shown.append(text, at, length);
-            at += length;
-        }
-    }
-    return shown;
+    return printableName(name, true);
 }
 
 void writeTracePage(std::ostream& out, const Trace& trace, const PageGraph& graph, const std::string& svg,

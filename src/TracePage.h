@@ -53,6 +53,7 @@ void writeTracePage(std::ostream& out, const Trace& trace, const PageGraph& grap
 
 // A graph file's name as the page shows it: as given, or only its last
 // part when it is absolute (run.sh makes every path so); control bytes in
-// caret notation as the console writes them, and bytes that are no UTF-8
+// caret notation as the console writes them, format characters and C1
+// controls as "<U+202E>" (printableName), and bytes that are no UTF-8
 // replaced by U+FFFD, since the page is declared UTF-8.
 std::string shownFileName(const std::string& file);

@@ -74,6 +74,39 @@ TEST_CASE("With negative weights below the bound the result is the keyed-queue s
     }
 }
 
+TEST_CASE("With negative tenths the result is the keyed-queue search's, except where rounding closed a zero cycle") {
+    // Tenths are no doubles, so sums round: now and then the tree edges
+    // close a cycle of weight 0 that the former search called negative.
+    // There the exact rounds give a path to every reachable vertex instead.
+    std::mt19937 random(2027);
+    int roundingCycles = 0;
+    for (unsigned n = 0; n < 3000; ++n) {
+        const int V = std::uniform_int_distribution<int>(2, 8)(random);
+        const int E = std::uniform_int_distribution<int>(1, 3 * V)(random);
+        const EdgeWeightedDigraph G = randomDigraph(random, V, E, {-0.3, -0.2, -0.1, 0.1, 0.2, 0.3, 0.7});
+        const int s = std::uniform_int_distribution<int>(0, V - 1)(random);
+        INFO("graph " << n << ", source " << s);
+        const DijkstraSP fast(G, s);
+        const ReferenceDijkstra slow(G, s);
+        if (fast.hasNegativeCycle() || !slow.hasNegativeCycle()) {
+            requireSameAsReference(G, s);
+            continue;
+        }
+        ++roundingCycles;
+        for (int t = 0; t < G.getV(); ++t) {
+            const std::vector<DirectedEdge> path = fast.pathTo(t);
+            int at = s;
+            for (const DirectedEdge& e : path) {
+                REQUIRE(e.from() == at);
+                at = e.to();
+            }
+            REQUIRE(path.size() < static_cast<std::size_t>(G.getV()));
+            if (fast.hasPathTo(t)) REQUIRE(at == t);
+        }
+    }
+    CHECK(roundingCycles > 0);
+}
+
 TEST_CASE("A graph that makes the keyed-queue search exponential ends within the bound") {
     // Vertex j is reached from the source 0 directly and down every descending
     // chain of higher vertices; each chain through a higher set S of vertices

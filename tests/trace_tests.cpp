@@ -285,9 +285,9 @@ TEST_CASE("Traced Dijkstra finds the menu's path, edge for edge, also with negat
             Trace recorded;
             ShortestPaths::Search search;
             DistanceCheck recorder(recorded, G, s);
-            const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
-            ShortestPaths::menuSearch<TieOrderQueue>(G, s, -1, negative, search, recorder);
-            if (!negative) REQUIRE(std::is_sorted(recorder.takenOut.begin(), recorder.takenOut.end()));
+            const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, -1);
+            ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
+            if (!plan.negativeReachable) REQUIRE(std::is_sorted(recorder.takenOut.begin(), recorder.takenOut.end()));
             REQUIRE(recorder.distances() == search.dist);
             for (int v = 0; v < G.getV(); ++v) {
                 const int name = recorder.treeEdges()[v];
@@ -337,8 +337,8 @@ TEST_CASE("Traced Bellman-Ford rounds past the bound: every edge told, queued fo
     CHECK(text.str() ==
           "Schritt 1: d[0] = 0, 0 eingereiht\n"
           "Warteschlange: 0 (0)\n"
-          "Schritt 2: Schranke erreicht: 0 erfolgreiche Verbesserungen (Knoten mal Kanten); weiter mit Bellman-Ford "
-          "von vorn\n"
+          "Schritt 2: Schranke erreicht: 0 erfolgreiche Verbesserungen, mindestens Knoten mal Kanten (0); weiter mit "
+          "Bellman-Ford von vorn\n"
           "Warteschlange: keine mehr; es folgen die Runden von Bellman-Ford\n"
           "Schritt 3: Bellman-Ford-Runde 1: 0\n"
           "Schritt 4: 0 bearbeitet, d[0] = 0\n"
@@ -385,6 +385,36 @@ TEST_CASE("Trace text: numbered steps, containers cut after twelve entries, then
                    "Schritt 19: 1-0 [1.5]: 0 ist schon markiert\nSchritt 20: 2 aus") != std::string::npos);
     CHECK(all.find("Breitensuche(Breadth - First - Search(BFS)) - Startknoten: 0\nBesuchsreihenfolge :\n0 1 2 ") !=
           std::string::npos);
+}
+
+TEST_CASE("Step numbers: whole numbers below 2^53 in full, others as the shortest text that reads back") {
+    const std::pair<double, const char*> rows[] = {
+        {7, "7"},
+        {-3, "-3"},
+        {1e6, "1000000"},
+        {1e15, "1000000000000000"},
+        {4e15, "4000000000000000"},
+        {9007199254740991.0, "9007199254740991"},
+        {-9007199254740991.0, "-9007199254740991"},
+        // From 2^53 on the shortest text: in full where that is not longer.
+        {9007199254740992.0, "9007199254740992"},
+        {18014398509481984.0, "18014398509481984"},
+        {1e16, "1e+16"},
+        {1e15 + 0.5, "1000000000000000.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e-7, "1e-07"},
+        {-0.0, "-0"},
+    };
+    for (const auto& [value, text] : rows) {
+        INFO(text);
+        CHECK(exactNumber(value) == text);
+    }
+    // A weight of -0 is a term with a sign, as a negative one is.
+    EdgeWeightedDigraph G(2);
+    G.add(DirectedEdge(0, 1, -0.0));
+    const Trace trace = traceDijkstra(G, 0, 1);
+    REQUIRE(trace.steps.size() >= 3);
+    CHECK(trace.steps[2].text == "0->1 [-0]: d[0] + (-0) = 0 + (-0) = 0 < d[1] = ∞: d[1] = 0, 1 eingereiht");
 }
 
 TEST_CASE("Traced Dijkstra on small cases: no edges, the start as target, a negative loop") {
@@ -546,7 +576,8 @@ TEST_CASE("The page: nothing from the file unescaped") {
     CHECK(html.find("a<b>") == std::string::npos);
 }
 
-TEST_CASE("The page names the graph file as given, its last part when absolute, in printable UTF-8") {
+TEST_CASE(
+    "The page names the graph file as given, its last part when absolute, in printable UTF-8 that reads as given") {
     struct Row {
         const char* given;
         const char* shown;
@@ -565,6 +596,13 @@ TEST_CASE("The page names the graph file as given, its last part when absolute, 
         {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
         {"emoji \xf0\x9f\x99\x82", "emoji \xf0\x9f\x99\x82"},
         {"too high \xf4\x90\x80\x80", "too high \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        // Format characters and C1 controls would change how the name reads.
+        {"rlo-\u202etxt.exe-graph.txt", "rlo-<U+202E>txt.exe-graph.txt"},
+        {"/home/a\u202eb/c\u2066d.txt", "c<U+2066>d.txt"},
+        {"zero\u200bwidth \ufeffbom", "zero<U+200B>width <U+FEFF>bom"},
+        {"soft\u00adhyphen, tag \U000E0041", "soft<U+00AD>hyphen, tag <U+E0041>"},
+        {"next line \u0085, last C1 \u009f", "next line <U+0085>, last C1 <U+009F>"},
+        {"no-break\u00a0space, line\u2028separator", "no-break\u00a0space, line\u2028separator"},  // not Cf
     };
     for (const Row& row : rows) {
         INFO(row.given);
@@ -730,9 +768,8 @@ TEST_CASE("The state table holds each algorithm's own result, step by step where
             const std::vector<DirectedEdge> all = D.edges();
             for (int s = 0; s < D.getV(); ++s) {
                 const int t = (s + 2) % D.getV();
-                const bool negative = ShortestPaths::reachesNegativeEdge(D, s);
                 ShortestPaths::Search search;
-                ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(D, s, negative ? -1 : t, negative, search);
+                ShortestPaths::menuSearch<Utils::PriorityQueue<int>>(D, s, ShortestPaths::planRun(D, s, t), search);
                 const Trace trace = traceDijkstra(D, s, t);
                 const TraceState end = replay(trace, trace.steps.size(), D.getV(), D.getE());
                 for (int v = 0; v < D.getV(); ++v) {
@@ -840,7 +877,7 @@ TEST_CASE("Queue lines without a copy of the queue are the popped copy's, on lon
         Trace dijkstra;
         DijkstraLineCheck dijkstraCheck(dijkstra, D);
         ShortestPaths::Search search;
-        ShortestPaths::menuSearch<TieOrderQueue>(D, 0, -1, false, search, dijkstraCheck);
+        ShortestPaths::menuSearch<TieOrderQueue>(D, 0, ShortestPaths::planRun(D, 0, -1), search, dijkstraCheck);
     }
 }
 
@@ -940,11 +977,11 @@ TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keye
         INFO("run " << run);
         const Trace trace = traceDijkstra(G, s, t);
         // The same run recorded on the keyed queue's heap layout.
-        const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
+        const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
         Trace reference;
-        DijkstraRecorder recorder(reference, G, s, negative ? -1 : t);
+        DijkstraRecorder recorder(reference, G, s, plan.stop);
         ShortestPaths::Search search;
-        ShortestPaths::menuSearch<TieOrderQueue>(G, s, negative ? -1 : t, negative, search, recorder);
+        ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
         REQUIRE(trace.steps.size() == reference.steps.size());
         for (std::size_t k = 0; k < trace.steps.size(); ++k) {
             INFO("step " << k + 1);

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # --html on the largest graphs it accepts, of the shapes Graphviz is slowest
-# on (measured in the README): each page is made within BUDGET seconds, far
-# inside the 60 s after which dot is stopped, and shows every vertex.
+# on (measured in the README): each page is made, so dot ended inside the
+# 60 s after which the program stops it (a machine's speed sets no other
+# limit here; the times are printed), and shows every vertex.
 #
-#   html_limit.sh PROGRAM BUDGET
+#   html_limit.sh PROGRAM
 set -euo pipefail
 
 program=$1
-budget=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -37,9 +37,6 @@ for graph in random layered path isolated grid; do
   echo "$graph: ${ms} ms"
   if [[ $status -ne 0 ]]; then
     echo "$graph: status $status: $(cat "$graph.err")"
-    failed=1
-  elif ((ms > budget * 1000)); then
-    echo "$graph: ${ms} ms, more than $budget s"
     failed=1
   elif ! grep -q "<g id=\"v$((vertices - 1))\" class=\"node\"" "$graph.html"; then
     echo "$graph: the page lacks vertex $((vertices - 1))"
