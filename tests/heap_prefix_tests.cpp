@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <catch2/catch.hpp>
 #include <cstddef>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -116,4 +117,91 @@ TEST_CASE("The queue that re-keys in log time hands out what the keyed queue doe
             if (everTied) break;  // from here on the keyed queue's layout decides
         }
     }
+}
+
+namespace {
+
+// A heap as std::priority_queue keeps it, of entries that know who they
+// are (not where they sit), and the order a popped copy gives.
+struct Item {
+    double key;
+    int id;
+};
+bool itemAfter(const Item& a, const Item& b) { return a.key > b.key; }
+
+std::vector<int> poppedOrder(std::vector<Item> heap, std::size_t k) {
+    std::vector<int> ids;
+    for (; !heap.empty() && ids.size() < k; heap.pop_back()) {
+        ids.push_back(heap.front().id);
+        std::pop_heap(heap.begin(), heap.end(), itemAfter);
+    }
+    return ids;
+}
+
+}  // namespace
+
+TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's, at one played pop per pop") {
+    std::mt19937 random(13);
+    const std::vector<double> keys{0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 3.0};
+    for (int run = 0; run < 300; ++run) {
+        std::vector<Item> heap;
+        HeapPrefix<Item> prefix;
+        int next = 0;
+        // Long runs of pops, as Kruskal's queue makes them and Prim's
+        // between the joins, with pushes and looks for other k between.
+        const unsigned pushShare = run % 3 == 0 ? 0 : 3;
+        for (int n = std::uniform_int_distribution<int>(0, 200)(random); n > 0; --n) {
+            heap.push_back({keys[random() % keys.size()], next++});
+            std::push_heap(heap.begin(), heap.end(), itemAfter);
+        }
+        const std::size_t k = run % 5 == 0 ? 1 + random() % 20 : 12;
+        for (int op = 0; op < 300; ++op) {
+            const unsigned what = random() % 10;
+            if (what < pushShare || heap.empty()) {
+                heap.push_back({keys[random() % keys.size()], next++});
+                std::push_heap(heap.begin(), heap.end(), itemAfter);
+                prefix.forget();
+            } else {
+                std::pop_heap(heap.begin(), heap.end(), itemAfter);
+                heap.pop_back();
+                prefix.popped();
+            }
+            if (what == 9) continue;  // not looked at after every change
+            const std::deque<Item>& first = prefix.follow(
+                heap.size(), [&](std::size_t i) { return heap[i]; }, itemAfter, k);
+            std::vector<int> ids;
+            for (std::size_t j = 0; j < first.size() && j < k; ++j) ids.push_back(first[j].id);
+            INFO("run " << run << ", operation " << op);
+            REQUIRE(ids == poppedOrder(heap, k));
+        }
+    }
+    // The cost: a queue popped empty and looked at after every pop. Played
+    // anew each time, a look costs k pops; followed, one.
+    std::vector<Item> full;
+    for (int id = 0; id < 4000; ++id) full.push_back({keys[random() % keys.size()], id});
+    std::make_heap(full.begin(), full.end(), itemAfter);
+    long long comparisons[2] = {0, 0};
+    for (const bool follow : {false, true}) {
+        std::vector<Item> heap = full;
+        HeapPrefix<Item> prefix;
+        long long& count = comparisons[follow ? 1 : 0];
+        const auto counted = [&count](const Item& a, const Item& b) {
+            ++count;
+            return itemAfter(a, b);
+        };
+        const auto read = [&heap](std::size_t i) { return heap[i]; };
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), itemAfter);
+            heap.pop_back();
+            prefix.popped();
+            std::vector<Item> out;
+            if (follow) {
+                prefix.follow(heap.size(), read, counted, 12);
+            } else {
+                prefix.firstOut(heap.size(), read, counted, 12, out);
+            }
+        }
+    }
+    INFO("comparisons played anew " << comparisons[0] << ", followed " << comparisons[1]);
+    CHECK(comparisons[1] * 8 < comparisons[0]);
 }
