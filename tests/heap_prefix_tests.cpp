@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <deque>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "DistinctKeyQueue.h"
 #include "EdgeWeightedGraph.h"
 #include "HeapPrefix.h"
+#include "SwitchingKeyQueue.h"
 #include "TieOrderQueue.h"
 
 namespace {
@@ -204,4 +206,68 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
     }
     INFO("comparisons played anew " << comparisons[0] << ", followed " << comparisons[1]);
     CHECK(comparisons[1] * 8 < comparisons[0]);
+}
+
+TEST_CASE("The switching queue hands out and shows what the keyed queue does, before and after its first tie") {
+    std::mt19937 random(17);
+    HeapPrefix<Keyed> prefix;
+    const auto firstOut = [&prefix](const std::vector<double>& keys, const std::vector<int>& values) {
+        std::vector<Keyed> first;
+        prefix.firstOut(
+            keys.size(),
+            [&](std::size_t i) {
+                return Keyed{keys[i], values[i]};
+            },
+            [](const Keyed& a, const Keyed& b) { return a.key > b.key; }, 12, first);
+        std::vector<std::pair<double, int>> entries;
+        for (const Keyed& k : first) entries.emplace_back(k.key, k.value);
+        return entries;
+    };
+    int switched = 0;
+    for (int run = 0; run < 600; ++run) {
+        // Keys from a wide range, then (from a random operation on, or
+        // never) from a few values, so that the first tie comes late.
+        const int narrowFrom = std::uniform_int_distribution<int>(0, run % 4 == 0 ? 1000 : 300)(random);
+        SwitchingKeyQueue queue;
+        TieOrderQueue keyed;
+        std::vector<bool> queued(60, false);
+        for (int op = 0; op < 300; ++op) {
+            const int v = static_cast<int>(random() % queued.size());
+            const double k = op < narrowFrom ? random() % 1000000 : random() % 5;
+            const unsigned what = random() % 3;
+            INFO("run " << run << ", operation " << op);
+            if (what == 0 && !keyed.empty()) {
+                REQUIRE(queue.topValue() == keyed.topValue());
+                queued[static_cast<std::size_t>(keyed.topValue())] = false;
+                queue.pop();
+                keyed.pop();
+            } else if (queued[static_cast<std::size_t>(v)]) {
+                REQUIRE(queue.change(v, k));
+                REQUIRE(keyed.change(v, k));
+            } else {
+                queue.push(v, k);
+                keyed.push(v, k);
+                queued[static_cast<std::size_t>(v)] = true;
+            }
+            REQUIRE(queue.size() == keyed.size());
+            REQUIRE(queue.empty() == keyed.empty());
+            if (!keyed.empty()) REQUIRE(queue.topValue() == keyed.topValue());
+            REQUIRE(firstOut(queue.layoutKeys(), queue.layoutValues()) ==
+                    firstOut(keyed.layoutKeys(), keyed.layoutValues()));
+            // Switched no later than the first tie among the 13 smallest.
+            std::vector<double> keys = keyed.layoutKeys();
+            std::sort(keys.begin(), keys.end());
+            keys.resize(std::min<std::size_t>(keys.size(), 13));
+            if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) REQUIRE(queue.layoutMatters());
+            if (queue.layoutMatters()) {
+                // From the switch on the layout is the keyed queue's own.
+                REQUIRE(queue.layoutKeys() == keyed.layoutKeys());
+                REQUIRE(queue.layoutValues() == keyed.layoutValues());
+            }
+        }
+        if (queue.layoutMatters()) ++switched;
+    }
+    // Both kinds of run were made, and the switch came at every stage.
+    CHECK(switched > 100);
+    CHECK(switched < 550);
 }
