@@ -10,6 +10,7 @@
 #include "HeapPrefix.h"
 #include "StepTexts.h"
 #include "StepWriter.h"
+#include "SwitchingKeyQueue.h"
 #include "TieOrderQueue.h"
 
 // Recorder of keyedQueueSearch and bellmanFord (KeyedQueueSearch.h). The
@@ -24,6 +25,7 @@ public:
     void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
     void queueChanged(const TieOrderQueue& pq);
     void queueChanged(const DistinctKeyQueue& pq);
+    void queueChanged(const SwitchingKeyQueue& pq);
     void negativeCycleFound();
     void boundReached(long long relaxations);
     void roundStarted(int round, const std::vector<int>& vertices);

@@ -226,14 +226,17 @@ TEST_CASE("The switching queue hands out and shows what the keyed queue does, be
     int switched = 0;
     for (int run = 0; run < 600; ++run) {
         // Keys from a wide range, then (from a random operation on, or
-        // never) from a few values, so that the first tie comes late.
+        // never) from a few values, so that the first tie comes late, or
+        // from a few hundred, so that it may come first among entries 12 to
+        // 14, where only a line's end or its count looks.
         const int narrowFrom = std::uniform_int_distribution<int>(0, run % 4 == 0 ? 1000 : 300)(random);
+        const unsigned narrow = run % 2 == 0 ? 5 : 300;
         SwitchingKeyQueue queue;
         TieOrderQueue keyed;
         std::vector<bool> queued(60, false);
         for (int op = 0; op < 300; ++op) {
             const int v = static_cast<int>(random() % queued.size());
-            const double k = op < narrowFrom ? random() % 1000000 : random() % 5;
+            const double k = op < narrowFrom ? random() % 1000000 : random() % narrow;
             const unsigned what = random() % 3;
             INFO("run " << run << ", operation " << op);
             if (what == 0 && !keyed.empty()) {
