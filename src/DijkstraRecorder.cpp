@@ -63,6 +63,8 @@ void DijkstraRecorder::queueChanged(const TieOrderQueue& pq) { showQueue(pq.layo
 
 void DijkstraRecorder::queueChanged(const DistinctKeyQueue& pq) { showQueue(pq.layoutKeys(), pq.layoutValues()); }
 
+void DijkstraRecorder::queueChanged(const SwitchingKeyQueue& pq) { showQueue(pq.layoutKeys(), pq.layoutValues()); }
+
 void DijkstraRecorder::showQueue(const std::vector<double>& keys, const std::vector<int>& values) {
     if (out.stepCount() == 0) {
         out.step(TraceEvent::dijkstraStart, "d[" + number(s) + "] = 0, " + number(s) + " eingereiht", s);
@@ -302,17 +304,10 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     // the entries it looks at (a pop the first, a queue line the first 12
     // and whether more follow), every queue makes the same steps, and a
     // queue that re-keys in log time makes them in E log V rather than E V;
-    // a silent run on it tells which case this is.
-    struct TieWatch : ShortestPaths::NoSearchEvents {
-        bool tied = false;
-        void queueChanged(const DistinctKeyQueue& pq) { tied = tied || pq.tieAmongFirst(shownEntries + 1); }
-    } watch;
-    ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, plan, search, watch);
-    if (watch.tied) {
-        ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
-    } else {
-        ShortestPaths::menuSearch<DistinctKeyQueue>(G, s, plan, search, recorder);
-    }
+    // SwitchingKeyQueue is that queue until such keys meet, and the keyed
+    // queue's layout from then on.
+    static_assert(SwitchingKeyQueue::watched == shownEntries + 1);
+    ShortestPaths::menuSearch<SwitchingKeyQueue>(G, s, plan, search, recorder);
     recorder.finish();
     std::vector<DirectedEdge> path;
     if (!search.negativeCycle) {

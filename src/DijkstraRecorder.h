@@ -11,6 +11,7 @@
 #include "HeapPrefix.h"
 #include "StepTexts.h"
 #include "StepWriter.h"
+#include "SwitchingKeyQueue.h"
 #include "TieOrderQueue.h"
 
 // Recorder of keyedQueueSearch, bellmanFord and exactBellmanFord
@@ -26,6 +27,7 @@ public:
     void edgeNotRelaxed(const DirectedEdge& e, std::size_t position);
     void queueChanged(const TieOrderQueue& pq);
     void queueChanged(const DistinctKeyQueue& pq);
+    void queueChanged(const SwitchingKeyQueue& pq);
     void negativeCycleFound(const std::vector<int>& cycle);
     void cycleNotNegative(const std::vector<int>& cycle);
     void exactEdge(const DirectedEdge& e, std::size_t position, const ExactNumber& through, bool relaxed, bool queued);

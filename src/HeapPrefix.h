@@ -7,9 +7,16 @@
 // and TieOrderQueue both take, so the order is theirs exactly. Time
 // k log n; the overlay keeps its room between calls, at most the largest
 // heap it was asked about.
+//
+// A heap that only loses its top between two looks goes on in the order
+// played already: its next pops are the played ones after the first. So
+// follow() keeps what it played, and after popped() it plays one pop more
+// instead of k: the overlay's untouched places are still the heap's own,
+// since the real pop writes only where the first played pop wrote.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 template <typename Entry>
@@ -20,18 +27,57 @@ public:
     // true when b leaves the heap before a.
     template <typename Read, typename After>
     void firstOut(std::size_t n, const Read& read, const After& after, std::size_t k, std::vector<Entry>& out) {
-        if (n == 0 || k == 0) return;
-        if (slots.size() < n) slots.resize(n, Slot{read(0), 0});
-        if (++generation == 0) {  // the stamps wrapped round: forget every old one
-            for (Slot& slot : slots) slot.stamp = 0;
-            generation = 1;
+        forget();
+        play(n, read, after, k);
+        out.insert(out.end(), played.begin(),
+                   played.begin() + static_cast<std::ptrdiff_t>(played.size() < k ? played.size() : k));
+    }
+
+    // The same for a heap that, since the last call, was only popped (each
+    // pop told by popped()) or changed otherwise (told by forget()). The
+    // entries are valid until the next call. An entry must not refer to its
+    // place in the heap, which a pop may fill with another.
+    template <typename Read, typename After>
+    const std::deque<Entry>& follow(std::size_t n, const Read& read, const After& after, std::size_t k) {
+        if (!following || length + played.size() != n) forget();
+        play(n, read, after, k);
+        return played;
+    }
+
+    // The heap lost its top by std::pop_heap.
+    void popped() {
+        if (following && !played.empty()) {
+            played.pop_front();
+        } else {
+            forget();
+        }
+    }
+
+    // The heap changed in another way: the next look plays from the start.
+    void forget() {
+        following = false;
+        played.clear();
+    }
+
+private:
+    // Plays pops until k entries are played or the heap is empty.
+    template <typename Read, typename After>
+    void play(std::size_t n, const Read& read, const After& after, std::size_t k) {
+        if (!following) {
+            following = true;
+            length = n;
+            if (n == 0) return;
+            if (slots.size() < n) slots.resize(n, Slot{read(0), 0});
+            if (++generation == 0) {  // the stamps wrapped round: forget every old one
+                for (Slot& slot : slots) slot.stamp = 0;
+                generation = 1;
+            }
         }
         const auto at = [&](std::size_t i) { return slots[i].stamp == generation ? slots[i].entry : read(i); };
         const auto put = [&](std::size_t i, const Entry& e) { slots[i] = Slot{e, generation}; };
-        for (std::size_t length = n; length > 0 && k > 0; --length, --k) {
-            const Entry top = at(0);
-            out.push_back(top);
-            if (length == 1) break;
+        for (; length > 0 && played.size() < k; --length) {
+            played.push_back(at(0));
+            if (length == 1) continue;
             // std::pop_heap: the last entry fills a hole that starts at the
             // top and ends at a leaf, then rises from there.
             const Entry last = at(length - 1);
@@ -66,11 +112,13 @@ public:
         }
     }
 
-private:
     struct Slot {
         Entry entry;
-        unsigned stamp;  // entry holds for this call when stamp == generation
+        unsigned stamp;  // entry holds for this generation when stamp == generation
     };
     std::vector<Slot> slots;  // the overlay, by heap index
     unsigned generation = 0;
+    bool following = false;    // played and the overlay belong to the heap as it is
+    std::deque<Entry> played;  // the heap's next pops, in order
+    std::size_t length = 0;    // of the heap the overlay holds, after the played pops
 };

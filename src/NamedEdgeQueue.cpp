@@ -1,35 +1,47 @@
 #include "NamedEdgeQueue.h"
 
 #include <algorithm>
+#include <deque>
+
+namespace {
+
+// EdgePriorityQueue's comparison: std::greater on edges, which compare by
+// their weights.
+struct After {
+    template <typename Place>
+    bool operator()(const Place& a, const Place& b) const {
+        return a.weight > b.weight;
+    }
+};
+
+}  // namespace
 
 void NamedEdgeQueue::push(const Edge& e, int name) {
-    heap.push_back({e, name});
-    std::push_heap(heap.begin(), heap.end(), [](const Entry& a, const Entry& b) { return a.edge > b.edge; });
+    heap.push_back({e.weight(), entries.size()});
+    entries.push_back({e, name});
+    std::push_heap(heap.begin(), heap.end(), After());
+    prefix.forget();
 }
 
 int NamedEdgeQueue::pop() {
-    std::pop_heap(heap.begin(), heap.end(), [](const Entry& a, const Entry& b) { return a.edge > b.edge; });
-    const int name = heap.back().name;
+    std::pop_heap(heap.begin(), heap.end(), After());
+    const int name = entries[heap.back().at].name;
     heap.pop_back();
+    prefix.popped();
     return name;
 }
 
 void NamedEdgeQueue::firstOut(std::size_t k, std::vector<Edge>& edges) {
-    shown.clear();
-    prefix.firstOut(
-        heap.size(),
-        [this](std::size_t i) {
-            return Place{heap[i].edge.weight(), i};
-        },
-        [](const Place& a, const Place& b) { return a.weight > b.weight; }, k, shown);
+    const std::deque<Place>& first = prefix.follow(
+        heap.size(), [this](std::size_t i) { return heap[i]; }, After(), k);
     edges.clear();
-    for (const Place& place : shown) edges.push_back(heap[place.at].edge);
+    for (std::size_t j = 0; j < first.size() && j < k; ++j) edges.push_back(entries[first[j].at].edge);
 }
 
 std::vector<int> NamedEdgeQueue::tiesOfTop() const {
     std::vector<int> ties;
     for (std::size_t k = 1; k < heap.size(); ++k) {
-        if (!(heap[k].edge > heap.front().edge)) ties.push_back(heap[k].name);
+        if (!After()(heap[k], heap.front())) ties.push_back(entries[heap[k].at].name);
     }
     std::sort(ties.begin(), ties.end());
     return ties;

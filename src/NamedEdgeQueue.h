@@ -19,7 +19,9 @@ public:
     std::vector<int> tiesOfTop() const;
     std::size_t size() const { return heap.size(); }
     // The first k edges in the order the queue hands them out, without
-    // taking them out: time k log E (HeapPrefix.h).
+    // taking them out: time k log E after a push (HeapPrefix.h), log E
+    // after a pop, which only moves the order on by one. Kruskal's queue
+    // only pops once it is full, Prim's pops more often than it joins.
     void firstOut(std::size_t k, std::vector<Edge>& edges);
 
 private:
@@ -27,13 +29,14 @@ private:
         Edge edge;
         int name;
     };
-    std::vector<Entry> heap;
-    // The pops are played on weights and places alone, which compare as the
-    // edges do and copy in half the time.
+    std::vector<Entry> entries;  // every edge ever queued, in the order of pushes
+    // The heap holds weights and the places of their entries, which compare
+    // as the edges do, copy in less time, and stay put when a pop moves the
+    // heap's entries.
     struct Place {
         double weight;
-        std::size_t at;  // index in heap
+        std::size_t at;  // index in entries
     };
+    std::vector<Place> heap;
     HeapPrefix<Place> prefix;
-    std::vector<Place> shown;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "StepChanges.h"
 #include "StepTexts.h"
 #include "TracePage.css.h"
 #include "TracePage.js.h"
@@ -74,36 +75,20 @@ std::string jsonString(const std::string& text) {
 // marked or waiting, ["b"|"w"|"g"|"k", e, shown] for an edge in the tree,
 // queued, dropped or on the negative cycle. Only what differs from the
 // drawing before is listed.
-void writeDrawingChanges(std::ostream& out, const TraceState& before, const TraceState& after) {
+void writeDrawingChanges(std::ostream& out, const StepChanges& changes) {
     bool first = true;
-    const auto entry = [&](char kind, std::size_t id, bool shown) {
-        out << (first ? "" : ",") << "[\"" << kind << "\"," << id << ',' << (shown ? "true" : "false") << ']';
+    for (const StepChanges::Drawn& d : changes.drawn()) {
+        out << (first ? "" : ",") << "[\"" << d.kind << "\"," << d.id << ',' << (d.shown ? "true" : "false") << ']';
         first = false;
-    };
-    for (std::size_t v = 0; v < after.marked.size(); ++v) {
-        if (before.marked[v] != after.marked[v]) entry('m', v, after.marked[v]);
-        if (before.waiting[v] != after.waiting[v]) entry('p', v, after.waiting[v]);
     }
-    const auto edges = [&](char kind, const std::vector<int>& was, const std::vector<int>& is) {
-        for (std::size_t e = 0; e < is.size(); ++e) {
-            if ((was[e] > 0) != (is[e] > 0)) entry(kind, e, is[e] > 0);
-        }
-    };
-    edges('b', before.tree, after.tree);
-    edges('w', before.queued, after.queued);
-    edges('g', before.drop, after.drop);
-    edges('k', before.cycle, after.cycle);
 }
 
 // The table's cells a step changed, as [v, column, text].
-void writeCellChanges(std::ostream& out, const TraceState& before, const TraceState& after) {
+void writeCellChanges(std::ostream& out, const StepChanges& changes) {
     bool first = true;
-    for (std::size_t v = 0; v < after.cells.size(); ++v) {
-        for (std::size_t c = 0; c < after.cells[v].size(); ++c) {
-            if (before.cells[v][c] == after.cells[v][c]) continue;
-            out << (first ? "" : ",") << '[' << v << ',' << c << ',' << jsonString(after.cells[v][c]) << ']';
-            first = false;
-        }
+    for (const StepChanges::Cell& cell : changes.cells()) {
+        out << (first ? "" : ",") << '[' << cell.v << ',' << cell.column << ',' << jsonString(*cell.text) << ']';
+        first = false;
     }
 }
 
@@ -168,19 +153,18 @@ void writeSteps(std::ostream& out, const Trace& trace, const PageGraph& graph) {
         writeStrings(out, drawing.cells[v]);
     }
     out << "],\"schritte\":[";
+    StepChanges changes;
     for (std::size_t k = 0; k < trace.steps.size(); ++k) {
         const TraceStep& step = trace.steps[k];
         out << (k == 0 ? "" : ",") << "\n{\"t\":" << jsonString("Schritt " + std::to_string(k + 1) + ": " + step.text)
             << ",\"c\":" << jsonString(step.container) << ",\"v\":" << step.vertex << ",\"e\":" << step.edge
             << ",\"z\":" << pseudoCodeLine(step.event) << ",\"d\":[";
-        TraceState next = drawing;
-        replayStep(next, step);
-        writeDrawingChanges(out, drawing, next);
+        changes.apply(drawing, step);
+        writeDrawingChanges(out, changes);
         out << "],\"zellen\":[";
-        writeCellChanges(out, drawing, next);
-        out << "],\"n\":" << jsonString(next.note) << ",\"f\":";
+        writeCellChanges(out, changes);
+        out << "],\"n\":" << jsonString(drawing.note) << ",\"f\":";
         writeQuestion(out, step.question);
-        drawing = std::move(next);
         out << '}';
     }
     out << "],\n\"ergebnis\":" << jsonString(trace.result) << ",\"kanten\":";

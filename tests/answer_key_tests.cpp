@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <catch2/catch.hpp>
 #include <cstddef>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+#include "ExactSum.h"
 #include "GraphSearch.h"
 #include "KeyedQueueSearch.h"
 #include "KruskalMST.h"
@@ -398,13 +400,14 @@ void checkKruskal(const EdgeWeightedGraph& G, Verdict& verdict) {
 
 struct PathLog {
     struct Event {
-        enum Kind { queueChanged, taken, relaxed, notRelaxed, cycle, bound, round } kind;
+        enum Kind { queueChanged, taken, relaxed, notRelaxed, cycle, rounding, bound, round } kind;
         explicit Event(Kind kind) : kind(kind) {}
         int v = -1;
         double d = 0;
         DirectedEdge e = DirectedEdge(0, 0, 0);
         std::size_t position = 0;
         double before = 0, after = 0;
+        std::string exactAfter;  // the exact rounds' sum as written, empty on doubles
         std::vector<double> keys;  // the queue after the change
         std::vector<int> values;
     };
@@ -433,8 +436,18 @@ struct PathLog {
         e.keys = pq.layoutKeys();
         e.values = pq.layoutValues();
     }
-    void negativeCycleFound() { add(Event::cycle); }
-    void boundReached(long long /*relaxations*/) { add(Event::bound); }
+    void exactEdge(const DirectedEdge& edge, std::size_t position, const ExactNumber& through, bool relaxed,
+                   bool /*queued*/) {
+        Event& e = add(relaxed ? Event::relaxed : Event::notRelaxed);
+        e.e = edge;
+        e.position = position;
+        e.before = std::numeric_limits<double>::infinity();  // compared exactly, not as doubles
+        e.after = through.nearest();
+        e.exactAfter = through.isDouble() ? exactNumber(through.nearest()) : through.decimal();
+    }
+    void negativeCycleFound(const std::vector<int>& /*cycle*/) { add(Event::cycle); }
+    void cycleNotNegative(const std::vector<int>& /*cycle*/) { add(Event::rounding); }
+    void boundReached(long long /*relaxations*/, long long /*bound*/) { add(Event::bound); }
     void roundStarted(int /*round*/, const std::vector<int>& /*vertices*/) { add(Event::round); }
 };
 
@@ -443,14 +456,15 @@ std::string cellOf(double d) { return d == ShortestPaths::unreachable ? "∞" : 
 void checkDijkstra(const EdgeWeightedDigraph& G, int s, int t, Verdict& verdict) {
     const Trace trace = traceDijkstra(G, s, t);
     // Planned as the menu plans it (the same search the trace runs).
-    const bool negative = ShortestPaths::reachesNegativeEdge(G, s);
-    const int stop = negative ? -1 : t;
+    const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
+    const int stop = plan.stop;
     PathLog log;
     ShortestPaths::Search search;
-    ShortestPaths::menuSearch<TieOrderQueue>(G, s, stop, negative, search, log);
+    ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, log);
     std::vector<int> firstName(G.getV() + 1, 0);
     for (int v = 0; v < G.getV(); ++v) firstName[v + 1] = firstName[v] + static_cast<int>(G.adjacent(v).size());
     std::vector<double> dist(G.getV(), ShortestPaths::unreachable);
+    std::vector<std::string> exactCell(G.getV());  // d as the exact rounds write it
     std::vector<DirectedEdge> edgeTo(G.getV(), ShortestPaths::noEdge());
     dist[s] = 0;
     const PathLog::Event* queue = nullptr;  // the queue as the last change left it
@@ -489,6 +503,7 @@ void checkDijkstra(const EdgeWeightedDigraph& G, int s, int t, Verdict& verdict)
                 x.kind = TraceQuestion::choice;
                 x.answer = 0;
                 dist[e.e.to()] = e.after;
+                exactCell[e.e.to()] = e.exactAfter;
                 edgeTo[e.e.to()] = e.e;
                 REQUIRE(step.edge == firstName[e.e.from()] + static_cast<int>(e.position));
                 break;
@@ -499,10 +514,12 @@ void checkDijkstra(const EdgeWeightedDigraph& G, int s, int t, Verdict& verdict)
                 REQUIRE(step.edge == firstName[e.e.from()] + static_cast<int>(e.position));
                 break;
             case PathLog::Event::cycle: x.event = rounds ? TraceEvent::roundCycle : TraceEvent::dijkstraCycle; break;
+            case PathLog::Event::rounding:
             case PathLog::Event::bound:
-                x.event = TraceEvent::dijkstraBound;
+                x.event = e.kind == PathLog::Event::bound ? TraceEvent::dijkstraBound : TraceEvent::roundingCycle;
                 rounds = true;
                 dist.assign(G.getV(), ShortestPaths::unreachable);
+                exactCell.assign(G.getV(), std::string());
                 edgeTo.assign(G.getV(), ShortestPaths::noEdge());
                 dist[s] = 0;
                 break;
@@ -513,7 +530,7 @@ void checkDijkstra(const EdgeWeightedDigraph& G, int s, int t, Verdict& verdict)
         replayStep(state, step);
         for (int v = 0; v < G.getV(); ++v) {
             INFO("vertex " << v);
-            REQUIRE(state.cells[v][0] == cellOf(dist[v]));
+            REQUIRE(state.cells[v][0] == (exactCell[v].empty() ? cellOf(dist[v]) : exactCell[v]));
             const DirectedEdge& in = edgeTo[v];
             if (!ShortestPaths::isEdge(in)) {
                 REQUIRE(state.cells[v][1].empty());

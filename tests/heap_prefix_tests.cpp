@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <catch2/catch.hpp>
 #include <cstddef>
+#include <deque>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "DistinctKeyQueue.h"
 #include "EdgeWeightedGraph.h"
 #include "HeapPrefix.h"
+#include "SwitchingKeyQueue.h"
 #include "TieOrderQueue.h"
 
 namespace {
@@ -116,4 +119,158 @@ TEST_CASE("The queue that re-keys in log time hands out what the keyed queue doe
             if (everTied) break;  // from here on the keyed queue's layout decides
         }
     }
+}
+
+namespace {
+
+// A heap as std::priority_queue keeps it, of entries that know who they
+// are (not where they sit), and the order a popped copy gives.
+struct Item {
+    double key;
+    int id;
+};
+bool itemAfter(const Item& a, const Item& b) { return a.key > b.key; }
+
+std::vector<int> poppedOrder(std::vector<Item> heap, std::size_t k) {
+    std::vector<int> ids;
+    for (; !heap.empty() && ids.size() < k; heap.pop_back()) {
+        ids.push_back(heap.front().id);
+        std::pop_heap(heap.begin(), heap.end(), itemAfter);
+    }
+    return ids;
+}
+
+}  // namespace
+
+TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's, at one played pop per pop") {
+    std::mt19937 random(13);
+    const std::vector<double> keys{0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 3.0};
+    for (int run = 0; run < 300; ++run) {
+        std::vector<Item> heap;
+        HeapPrefix<Item> prefix;
+        int next = 0;
+        // Long runs of pops, as Kruskal's queue makes them and Prim's
+        // between the joins, with pushes and looks for other k between.
+        const unsigned pushShare = run % 3 == 0 ? 0 : 3;
+        for (int n = std::uniform_int_distribution<int>(0, 200)(random); n > 0; --n) {
+            heap.push_back({keys[random() % keys.size()], next++});
+            std::push_heap(heap.begin(), heap.end(), itemAfter);
+        }
+        const std::size_t k = run % 5 == 0 ? 1 + random() % 20 : 12;
+        for (int op = 0; op < 300; ++op) {
+            const unsigned what = random() % 10;
+            if (what < pushShare || heap.empty()) {
+                heap.push_back({keys[random() % keys.size()], next++});
+                std::push_heap(heap.begin(), heap.end(), itemAfter);
+                prefix.forget();
+            } else {
+                std::pop_heap(heap.begin(), heap.end(), itemAfter);
+                heap.pop_back();
+                prefix.popped();
+            }
+            if (what == 9) continue;  // not looked at after every change
+            const std::deque<Item>& first = prefix.follow(
+                heap.size(), [&](std::size_t i) { return heap[i]; }, itemAfter, k);
+            std::vector<int> ids;
+            for (std::size_t j = 0; j < first.size() && j < k; ++j) ids.push_back(first[j].id);
+            INFO("run " << run << ", operation " << op);
+            REQUIRE(ids == poppedOrder(heap, k));
+        }
+    }
+    // The cost: a queue popped empty and looked at after every pop. Played
+    // anew each time, a look costs k pops; followed, one.
+    std::vector<Item> full;
+    for (int id = 0; id < 4000; ++id) full.push_back({keys[random() % keys.size()], id});
+    std::make_heap(full.begin(), full.end(), itemAfter);
+    long long comparisons[2] = {0, 0};
+    for (const bool follow : {false, true}) {
+        std::vector<Item> heap = full;
+        HeapPrefix<Item> prefix;
+        long long& count = comparisons[follow ? 1 : 0];
+        const auto counted = [&count](const Item& a, const Item& b) {
+            ++count;
+            return itemAfter(a, b);
+        };
+        const auto read = [&heap](std::size_t i) { return heap[i]; };
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), itemAfter);
+            heap.pop_back();
+            prefix.popped();
+            std::vector<Item> out;
+            if (follow) {
+                prefix.follow(heap.size(), read, counted, 12);
+            } else {
+                prefix.firstOut(heap.size(), read, counted, 12, out);
+            }
+        }
+    }
+    INFO("comparisons played anew " << comparisons[0] << ", followed " << comparisons[1]);
+    CHECK(comparisons[1] * 8 < comparisons[0]);
+}
+
+TEST_CASE("The switching queue hands out and shows what the keyed queue does, before and after its first tie") {
+    std::mt19937 random(17);
+    HeapPrefix<Keyed> prefix;
+    const auto firstOut = [&prefix](const std::vector<double>& keys, const std::vector<int>& values) {
+        std::vector<Keyed> first;
+        prefix.firstOut(
+            keys.size(),
+            [&](std::size_t i) {
+                return Keyed{keys[i], values[i]};
+            },
+            [](const Keyed& a, const Keyed& b) { return a.key > b.key; }, 12, first);
+        std::vector<std::pair<double, int>> entries;
+        for (const Keyed& k : first) entries.emplace_back(k.key, k.value);
+        return entries;
+    };
+    int switched = 0;
+    for (int run = 0; run < 600; ++run) {
+        // Keys from a wide range, then (from a random operation on, or
+        // never) from a few values, so that the first tie comes late, or
+        // from a few hundred, so that it may come first among entries 12 to
+        // 14, where only a line's end or its count looks.
+        const int narrowFrom = std::uniform_int_distribution<int>(0, run % 4 == 0 ? 1000 : 300)(random);
+        const unsigned narrow = run % 2 == 0 ? 5 : 300;
+        SwitchingKeyQueue queue;
+        TieOrderQueue keyed;
+        std::vector<bool> queued(60, false);
+        for (int op = 0; op < 300; ++op) {
+            const int v = static_cast<int>(random() % queued.size());
+            const double k = op < narrowFrom ? random() % 1000000 : random() % narrow;
+            const unsigned what = random() % 3;
+            INFO("run " << run << ", operation " << op);
+            if (what == 0 && !keyed.empty()) {
+                REQUIRE(queue.topValue() == keyed.topValue());
+                queued[static_cast<std::size_t>(keyed.topValue())] = false;
+                queue.pop();
+                keyed.pop();
+            } else if (queued[static_cast<std::size_t>(v)]) {
+                REQUIRE(queue.change(v, k));
+                REQUIRE(keyed.change(v, k));
+            } else {
+                queue.push(v, k);
+                keyed.push(v, k);
+                queued[static_cast<std::size_t>(v)] = true;
+            }
+            REQUIRE(queue.size() == keyed.size());
+            REQUIRE(queue.empty() == keyed.empty());
+            if (!keyed.empty()) REQUIRE(queue.topValue() == keyed.topValue());
+            REQUIRE(firstOut(queue.layoutKeys(), queue.layoutValues()) ==
+                    firstOut(keyed.layoutKeys(), keyed.layoutValues()));
+            // Switched no later than the first tie among the 13 smallest.
+            std::vector<double> keys = keyed.layoutKeys();
+            std::sort(keys.begin(), keys.end());
+            keys.resize(std::min<std::size_t>(keys.size(), 13));
+            if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) REQUIRE(queue.layoutMatters());
+            if (queue.layoutMatters()) {
+                // From the switch on the layout is the keyed queue's own.
+                REQUIRE(queue.layoutKeys() == keyed.layoutKeys());
+                REQUIRE(queue.layoutValues() == keyed.layoutValues());
+            }
+        }
+        if (queue.layoutMatters()) ++switched;
+    }
+    // Both kinds of run were made, and the switch came at every stage.
+    CHECK(switched > 100);
+    CHECK(switched < 550);
 }
