@@ -407,7 +407,7 @@ struct PathLog {
         DirectedEdge e = DirectedEdge(0, 0, 0);
         std::size_t position = 0;
         double before = 0, after = 0;
-        std::string exactAfter;  // the exact rounds' sum as written, empty on doubles
+        std::string exactAfter;    // the exact rounds' sum as written, empty on doubles
         std::vector<double> keys;  // the queue after the change
         std::vector<int> values;
     };
