@@ -643,7 +643,7 @@
     const legendItems = [...el("legend").children];
     const rowHeight = 22;
     const legendHeight = 12 + legendItems.length * rowHeight;
-    const width = Math.max(Math.ceil(w), 420);
+    const width = Math.ceil(Math.max(w, 420, 16 + 7.5 * el("text").textContent.length));
     const height = Math.ceil(top + h + legendHeight);
     copy.setAttribute("x", (width - w) / 2);
     copy.setAttribute("y", top);
@@ -722,6 +722,12 @@
     }
     const typing = target.matches && target.matches("input, select, textarea");
     const control = target.matches && target.matches("button, input, select, textarea, a[href]");
+    if (key === "Enter" && target.matches && target.matches("input[type=checkbox]")) {
+      // Enter toggles the checkbox as Space does.
+      event.preventDefault();
+      target.click();
+      return;
+    }
     if (control && (key === " " || key === "Enter")) return;
     if (typing) return;
     if (key === "+" || key === "-") {
