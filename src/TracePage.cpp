@@ -134,7 +134,7 @@ void writeQuestion(std::ostream& out, const TraceQuestion& question) {
     writeStrings(out, question.choices);
     out << ",\"gleich\":";
     writeList(out, question.ties);
-    out << ",\"regel\":" << jsonString(question.tieRule) << '}';
+    out << ",\"regel\":" << jsonString(question.tieRule) << ",\"grund\":" << jsonString(question.reason) << '}';
 }
 
 // The vertices the result shows filled: those a search visited, the ends
@@ -157,6 +157,9 @@ void writeSteps(std::ostream& out, const Trace& trace, const PageGraph& graph) {
         << "\",\"gerichtet\":" << (trace.directed ? "true" : "false") << ",\"knotenzahl\":" << graph.V
         << ",\"kantenzahl\":" << E << ",\"start\":" << trace.start << ",\"ziel\":" << trace.target << ",\n\"code\":";
     writeStrings(out, pseudoCode(trace.algorithm));
+    // Dijkstra's lines for negative weights only where the run can meet one.
+    out << ",\"ohne\":"
+        << (trace.algorithm == TraceAlgorithm::dijkstra && !trace.negativeReachable ? "[7,8,9,10,11,12,13]" : "[]");
     out << ",\n\"spalten\":";
     writeStrings(out, trace.columns);
     out << ",\"kurz\":";

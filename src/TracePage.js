@@ -19,7 +19,7 @@
 //     f  the question exercise mode asks before the step, or null:
 //        {art: "knoten" | "kante" | "wahl", richtig, wahl: [texts of a
 //         decision], gleich: [as good as richtig], regel: why richtig came
-//         first among them, grund: why another answer is wrong, by answer}
+//         first among them, grund: what decides the answer}
 //   ergebnis     the menu's result text; kanten, knoten, kreis: what it shows
 //
 // A small run to open in a browser without the program:
@@ -486,7 +486,7 @@
       verdict = "Richtig, " + answerName(f, value) + " ist " + f.regel + ".";
     } else {
       right = false;
-      const reason = f.grund && f.grund[String(value)] !== undefined ? f.grund[String(value)] : f.grund && f.grund["*"];
+      const reason = f.grund;
       verdict = "Falsch: " + answerName(f, value) + ". Richtig ist " + answerName(f, f.richtig) +
         (f.gleich.length ? " (" + f.regel + ")" : "") + "." + (reason ? " " + reason : "");
     }
