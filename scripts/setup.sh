@@ -2,8 +2,10 @@
 # Installs the Debian packages of one set, and does nothing when all is there:
 #
 #   setup.sh run  [PACKAGE...]   building and running (the --html page needs dot)
-#   setup.sh test [PACKAGE...]   that, and what the tests run: valgrind and
-#                                headless Chromium driven by Selenium
+#   setup.sh test [PACKAGE...]   that, and what the tests run: valgrind,
+#                                headless Chromium driven by Selenium, and
+#                                rsvg-convert and pdftoppm for the page's
+#                                picture and print
 #
 # Extra package names are for optional tools (the fuzzing build needs clang
 # and libclang-rt-14-dev, the benchmark libboost-graph-dev and hyperfine, for
@@ -19,7 +21,7 @@ wanted=(cmake g++ make catch2 graphviz)
 case $set_name in
   run) ;;
   test)
-    wanted+=(valgrind chromium chromium-driver python3-selenium)
+    wanted+=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils)
     # Chromium sandboxes itself in user namespaces; where a user may not make
     # them (many containers), a non-root user needs the setuid helper. Root
     # runs the browser without a sandbox.

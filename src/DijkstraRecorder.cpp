@@ -105,13 +105,23 @@ void DijkstraRecorder::vertexTaken(int v, double d) {
         const bool last = v == target;
         TraceStep& step = out.step(last ? TraceEvent::dijkstraTarget : TraceEvent::dijkstraTake,
                                    number(v) + " herausgenommen, d[" + number(v) + "] = " + distance(d) +
-                                       (last ? ": das Ziel, hier endet die Suche" : ""),
+                                       (last        ? ": das Ziel, hier endet die Suche"
+                                        : v == goal ? ": das Ziel; mit negativen Gewichten geht die Suche weiter, "
+                                                      "ein späterer Weg kann noch kürzer sein"
+                                                    : ""),
                                    v);
-        step.question.kind = TraceQuestion::vertex;
-        step.question.answer = v;
         inQueue[v] = false;
+        int others = 0;  // still queued: a queue of one vertex is shown, not asked
         for (int u = 0; out.forPage() && u < G.getV(); ++u) {
-            if (inQueue[u] && dist[u] == d) step.question.ties.push_back(u);
+            if (!inQueue[u]) continue;
+            ++others;
+            if (dist[u] == d) step.question.ties.push_back(u);
+        }
+        if (others > 0) {
+            step.question.kind = TraceQuestion::vertex;
+            step.question.answer = v;
+            step.question.reason = "Die Warteschlange gibt den Knoten mit dem kleinsten d heraus: d[" + number(v) +
+                                   "] = " + distance(d) + ", kein anderer wartender Knoten hat ein kleineres d.";
         }
         if (!step.question.ties.empty()) {
             step.question.tieRule =
@@ -142,6 +152,7 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, 
     step.question.kind = TraceQuestion::choice;
     step.question.choices = {"verbessert", "keine Verbesserung"};
     step.question.answer = 0;
+    step.question.reason = sumText(e) + " < d[" + number(w) + "] = " + distance(before) + ".";
     if (treeEdge[w] >= 0) out.change(TraceChange::untree, treeEdge[w]);
     out.change(TraceChange::tree, name);
     treeEdge[w] = name;
@@ -171,6 +182,7 @@ void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t positio
     step.question.kind = TraceQuestion::choice;
     step.question.choices = {"verbessert", "keine Verbesserung"};
     step.question.answer = 1;
+    step.question.reason = sumText(e) + " ≥ d[" + number(w) + "] = " + distance(dist[w]) + ".";
 }
 
 std::vector<int> DijkstraRecorder::cycleNames(const std::vector<int>& cycle, std::string& text) const {
@@ -240,6 +252,7 @@ void DijkstraRecorder::exactEdge(const DirectedEdge& e, std::size_t position, co
         step.question.kind = TraceQuestion::choice;
         step.question.choices = {"verbessert", "keine Verbesserung"};
         step.question.answer = 1;
+        step.question.reason = sum + " ≥ d[" + number(w) + "] = " + exactDist[w] + ".";
         return;
     }
     const std::string text =
@@ -250,6 +263,7 @@ void DijkstraRecorder::exactEdge(const DirectedEdge& e, std::size_t position, co
     step.question.kind = TraceQuestion::choice;
     step.question.choices = {"verbessert", "keine Verbesserung"};
     step.question.answer = 0;
+    step.question.reason = sum + " < d[" + number(w) + "] = " + exactDist[w] + ".";
     if (treeEdge[w] >= 0) out.change(TraceChange::untree, treeEdge[w]);
     out.change(TraceChange::tree, name);
     treeEdge[w] = name;
@@ -299,6 +313,8 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     ShortestPaths::Search search;
     const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
     DijkstraRecorder recorder(trace, G, s, plan.stop, text);
+    trace.negativeReachable = plan.negativeReachable;
+    recorder.goal = plan.negativeReachable ? t : -1;
     // The keyed queue decides among equal keys by its heap layout, and a
     // re-keying rebuilds it. Where the trace never meets two equal keys among
     // the entries it looks at (a pop the first, a queue line the first 12

@@ -35,6 +35,9 @@ public:
     void roundStarted(int round, const std::vector<int>& vertices);
     void finish() { out.finish(); }
     const std::string& shownContainer() const { return out.shownContainer(); }
+    // The target of a search that goes on past it (negative weights); its
+    // step says why.
+    int goal = -1;
 
     // What the events told so far: each vertex's distance, and the name of
     // the tree edge into it (-1 for none).

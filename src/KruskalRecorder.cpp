@@ -97,6 +97,10 @@ void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
     step->question.kind = TraceQuestion::choice;
     step->question.choices = {"behalten", "verworfen"};
     step->question.answer = kept ? 0 : 1;
+    step->question.reason = kept ? number(v) + " liegt in Baum " + number(a) + ", " + number(w) + " in Baum " +
+                                       number(b) + ": verschiedene Bäume, die Kante schließt keinen Kreis."
+                                 : number(v) + " und " + number(w) + " liegen beide in Baum " + number(a) +
+                                       ": die Kante schlösse einen Kreis.";
 }
 
 Trace traceKruskal(const EdgeWeightedGraph& G, std::ostream* text) {

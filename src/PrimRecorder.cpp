@@ -48,6 +48,7 @@ void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
 
 void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
     std::vector<int> ties = out.forPage() ? waiting.tiesOfTop() : std::vector<int>();
+    const bool choice = waiting.size() > 1;  // a queue of one edge is shown, not asked
     const int name = waiting.pop();
     const int v = e.either();
     const int w = e.other(v);
@@ -61,6 +62,11 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
         out.trace.resultEdges.push_back(name);
         weight += e.weight();
         bringing = text;
+        // The table and the weight say what the step did at once; the
+        // joining step that follows only marks the vertex and queues.
+        out.cell(joining, 0, "ja");
+        out.cell(joining, 1, text);
+        out.note("Gewicht bisher: " + number(weight));
     } else {
         step = &out.step(
             TraceEvent::primDrop,
@@ -69,8 +75,12 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
         out.change(TraceChange::drop, name);
     }
     out.change(TraceChange::unqueue, name);
+    if (!choice) return;
     step->question.kind = TraceQuestion::edge;
     step->question.answer = name;
+    step->question.reason =
+        "Die Warteschlange gibt die leichteste ihrer Kanten heraus (gestrichelt gezeichnet), hier " + text +
+        "; Kanten außerhalb der Warteschlange kommen nicht in Frage.";
     if (!ties.empty()) step->question.tieRule = "gleich leicht; die Warteschlange gibt " + text + " zuerst heraus";
     step->question.ties = std::move(ties);
 }

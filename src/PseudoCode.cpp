@@ -66,6 +66,7 @@ std::size_t pseudoCodeLine(TraceEvent event) {
         case TraceEvent::bfsTake: return 2;
         case TraceEvent::bfsVisit: return 5;
         case TraceEvent::bfsSeen: return 4;
+        case TraceEvent::bfsEnd: return 1;
         case TraceEvent::primStart: return 0;
         case TraceEvent::primJoin: return 5;
         case TraceEvent::primKeep: return 4;

@@ -7,7 +7,13 @@
 #include "GraphSearch.h"
 
 SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text)
-    : out(trace, text), G(G), names(G), marks(endsOf(G), false), depthFirst(depthFirst), inTree(G.getE(), false) {
+    : out(trace, text),
+      G(G),
+      names(G),
+      marks(endsOf(G), false),
+      depthFirst(depthFirst),
+      inTree(G.getE(), false),
+      reached(G.getV(), false) {
     out.table({"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"},
               {"marked", "edgeTo", depthFirst ? "Stapel" : "Warteschlange"}, rows(G.getV(), {"0", "-1", ""}));
 }
@@ -39,6 +45,28 @@ void SearchRecorder::showContainer() {
     if (held.size() > 1) out.cell(depthFirst ? held[held.size() - 2] : held.back(), 2, "ja");
 }
 
+// The next vertex is asked only where the list of `from`, from this entry
+// on, holds more than one vertex not yet marked; the reason is that list in
+// the order the search reads it.
+void SearchRecorder::ask(TraceStep& step, int v, int from, std::size_t position) const {
+    const std::vector<Edge>& list = G.adjacent(from);
+    std::vector<int> open;
+    std::string order;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const int x = list[k].other(from);
+        if (k < shownEntries) order += (k == 0 ? "" : ", ") + number(x);
+        if (k >= position && !reached[x] && std::find(open.begin(), open.end(), x) == open.end()) open.push_back(x);
+    }
+    if (list.size() > shownEntries) order += ", …";
+    if (open.size() < 2) return;
+    step.question.kind = TraceQuestion::vertex;
+    step.question.answer = v;
+    std::string others;
+    for (std::size_t k = 1; k < open.size() && k < shownEntries; ++k) others += (k == 1 ? "" : ", ") + number(open[k]);
+    step.question.reason = "Die Liste von " + number(from) + " in der Reihenfolge der Suche: " + order + ". " +
+                           number(v) + " steht darin vor " + others + ", den anderen noch nicht markierten Nachbarn.";
+}
+
 void SearchRecorder::vertexReached(int v, int from, std::size_t position) {
     TraceStep* step = nullptr;
     if (from < 0) {
@@ -51,15 +79,15 @@ void SearchRecorder::vertexReached(int v, int from, std::size_t position) {
                          depthFirst ? number(v) + " besucht über " + edgeText(from, position)
                                     : edgeText(from, position) + ": " + number(v) + " neu markiert und eingereiht",
                          v, name);
-        step->question.kind = TraceQuestion::vertex;
-        step->question.answer = v;
+        if (out.forPage()) ask(*step, v, from, position);
         out.change(TraceChange::tree, name);
         inTree[name] = true;
         out.cell(v, 1, number(from));
     }
     out.change(TraceChange::mark, v);
-    if (!depthFirst) out.change(TraceChange::waiting, v);
+    out.change(TraceChange::waiting, v);  // on the stack, or in the queue
     out.cell(v, 0, "1");
+    reached[v] = true;
     out.trace.order.push_back(v);
     if (from >= 0) out.trace.resultEdges.push_back(names.at(from, position));  // the search tree
     held.push_back(v);
@@ -81,19 +109,27 @@ void SearchRecorder::vertexFinished(int v) {
              number(v) + " fertig, alle Kanten angesehen: " +
                  (held.empty() ? "die Suche endet" : "zurück zu " + number(held.back())),
              v);
+    out.change(TraceChange::unwaiting, v);
     out.cell(v, 2, "");
     showContainer();
 }
 
 void SearchRecorder::vertexDequeued(int v) {
+    const bool choice = held.size() > 1;  // a queue of one vertex is shown, not asked
     held.pop_front();
     TraceStep& step = out.step(TraceEvent::bfsTake, number(v) + " aus der Warteschlange genommen", v);
-    step.question.kind = TraceQuestion::vertex;
-    step.question.answer = v;
+    if (choice) {
+        step.question.kind = TraceQuestion::vertex;
+        step.question.answer = v;
+        step.question.reason = "Die Warteschlange gibt ihren vordersten Knoten heraus, " + number(v) +
+                               ": wer zuerst eingereiht wurde, kommt zuerst dran.";
+    }
     out.change(TraceChange::unwaiting, v);
     out.cell(v, 2, "");
     showContainer();
 }
+
+void SearchRecorder::searchEnded() { out.step(TraceEvent::bfsEnd, "die Warteschlange ist leer: die Suche endet"); }
 
 Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, std::ostream* text) {
     Trace trace;
@@ -108,6 +144,7 @@ Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, std::ostre
     } else {
         Graphsearch::breadthFirst(G, s, marked, edgeTo, recorder);
     }
+    if (!depthFirst) recorder.searchEnded();
     recorder.finish();
     std::ostringstream result;
     searchReport(result, s, depthFirst, trace.order, marked, edgeTo);

@@ -19,10 +19,13 @@ public:
     void edgeToMarked(int from, std::size_t position);
     void vertexFinished(int v);
     void vertexDequeued(int v);
+    // Breadth-first search's closing step, as depth-first search's last return.
+    void searchEnded();
     void finish() { out.finish(); }
 
 private:
     void showContainer();
+    void ask(TraceStep& step, int v, int from, std::size_t position) const;
     std::string edgeText(int from, std::size_t position) const;
 
     StepWriter out;
@@ -30,7 +33,8 @@ private:
     EdgeNames names;
     EdgeMarks marks;
     bool depthFirst;
-    std::deque<int> held;      // stack bottom first, or queue front first
-    std::vector<bool> inTree;  // per edge
-    std::string line;          // the container line, its room kept from step to step
+    std::deque<int> held;       // stack bottom first, or queue front first
+    std::vector<bool> inTree;   // per edge
+    std::vector<bool> reached;  // per vertex: marked by the search
+    std::string line;           // the container line, its room kept from step to step
 };

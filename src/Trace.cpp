@@ -13,7 +13,8 @@ TraceAlgorithm algorithmOf(TraceEvent event) {
         case TraceEvent::bfsStart:
         case TraceEvent::bfsTake:
         case TraceEvent::bfsVisit:
-        case TraceEvent::bfsSeen: return TraceAlgorithm::breadthFirst;
+        case TraceEvent::bfsSeen:
+        case TraceEvent::bfsEnd: return TraceAlgorithm::breadthFirst;
         case TraceEvent::primStart:
         case TraceEvent::primJoin:
         case TraceEvent::primKeep:

@@ -60,6 +60,7 @@ enum class TraceEvent : char {
     bfsTake,
     bfsVisit,
     bfsSeen,
+    bfsEnd,
     primStart,
     primJoin,
     primKeep,
@@ -98,6 +99,7 @@ struct TraceQuestion {
     std::vector<std::string> choices;  // for a decision
     std::vector<int> ties;             // other vertices or edges just as good at that moment
     std::string tieRule;               // why the run took the answer among them
+    std::string reason;                // what decides the answer, for a wrong one's verdict
 };
 
 struct TraceStep {
@@ -117,10 +119,11 @@ struct Trace {
     int start = -1;         // the start vertex, -1 for none
     int target = -1;        // a path's target, -1 for none
     std::vector<TraceStep> steps;
-    std::vector<int> order;        // searches: vertices in visiting order
-    std::vector<int> resultEdges;  // the result's edges, in the menu's order
-    std::vector<int> cycleEdges;   // a negative cycle found, in its order
-    std::string result;            // what the menu prints as the result
+    std::vector<int> order;          // searches: vertices in visiting order
+    std::vector<int> resultEdges;    // the result's edges, in the menu's order
+    std::vector<int> cycleEdges;     // a negative cycle found, in its order
+    std::string result;              // what the menu prints as the result
+    bool negativeReachable = false;  // shortest paths: a negative edge is reachable from the start
     // The state table: a row per vertex, its columns' headings and the short
     // names by which a step names a changed cell ("d" for d[4]), and the
     // cells before the first step.

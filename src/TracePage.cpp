@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "StepChanges.h"
 #include "StepTexts.h"
 #include "TracePage.css.h"
+#include "TracePage.html.h"
 #include "TracePage.js.h"
 
 extern char** environ;
@@ -117,7 +119,7 @@ void writeQuestion(std::ostream& out, const TraceQuestion& question) {
     writeStrings(out, question.choices);
     out << ",\"gleich\":";
     writeList(out, question.ties);
-    out << ",\"regel\":" << jsonString(question.tieRule) << '}';
+    out << ",\"regel\":" << jsonString(question.tieRule) << ",\"grund\":" << jsonString(question.reason) << '}';
 }
 
 // The vertices the result shows filled: those a search visited, the ends
@@ -140,12 +142,24 @@ void writeSteps(std::ostream& out, const Trace& trace, const PageGraph& graph) {
         << "\",\"gerichtet\":" << (trace.directed ? "true" : "false") << ",\"knotenzahl\":" << graph.V
         << ",\"kantenzahl\":" << E << ",\"start\":" << trace.start << ",\"ziel\":" << trace.target << ",\n\"code\":";
     writeStrings(out, pseudoCode(trace.algorithm));
+    // Dijkstra's lines for negative weights (all from the eighth on) only
+    // where the run can meet one.
+    out << ",\"ohne\":[";
+    if (trace.algorithm == TraceAlgorithm::dijkstra && !trace.negativeReachable) {
+        for (std::size_t line = 7; line < pseudoCode(trace.algorithm).size(); ++line)
+            out << (line > 7 ? "," : "") << line;
+    }
+    out << "]";
     out << ",\n\"spalten\":";
     writeStrings(out, trace.columns);
     out << ",\"kurz\":";
     writeStrings(out, trace.cellNames);
     out << ",\"kantennamen\":";
     writeStrings(out, graph.labels);
+    out << ",\"enden\":[";
+    for (int e = 0; e < E; ++e)
+        out << (e == 0 ? "[" : ",[") << graph.ends[e].first << ',' << graph.ends[e].second << ']';
+    out << ']';
     TraceState drawing = bareDrawing(trace, graph.V, E);
     out << ",\n\"tabelle\":[";
     for (int v = 0; v < graph.V; ++v) {
@@ -213,47 +227,15 @@ struct Pipe {
     }
 };
 
-// The page's controls; its style and script are TracePage.css and
-// TracePage.js, embedded by the build. Either stands inside its element as
-// it is, so neither may close it.
+// The page's markup, style and script are TracePage.html, TracePage.css
+// and TracePage.js, embedded by the build. The style and script stand
+// inside their elements as they are, so neither may close it; the markup
+// names the places of the page's parts by comments (<!--title--> ...).
 static_assert(pageStyle.find("</style") == std::string_view::npos, "TracePage.css must not hold </style");
 static_assert(pageScript.find("</script") == std::string_view::npos, "TracePage.js must not hold </script");
-
-constexpr const char* pageControls = R"page(<div class="leiste">
-<nav aria-label="Schritte">
-<button type="button" id="anfang" aria-label="Zum Anfang (Pos1)" aria-keyshortcuts="Home">|◀ Anfang</button>
-<button type="button" id="zurueck" aria-label="Einen Schritt zurück (Pfeil links)" aria-keyshortcuts="ArrowLeft">◀ Zurück</button>
-<button type="button" id="spielen" aria-label="Abspielen (Leertaste)" aria-keyshortcuts="Space" aria-pressed="false">▶ Abspielen</button>
-<button type="button" id="weiter" aria-label="Einen Schritt weiter (Pfeil rechts)" aria-keyshortcuts="ArrowRight">Weiter ▶</button>
-<button type="button" id="ende" aria-label="Zum Ergebnis (Ende)" aria-keyshortcuts="End">Ende ▶|</button>
-<button type="button" id="schalter-ueben" aria-label="Üben: den nächsten Schritt selbst finden (U)" aria-keyshortcuts="U" aria-pressed="false">Üben</button>
-<label for="tempo">Tempo</label>
-<input type="range" id="tempo" min="1" max="10" value="3" aria-label="Tempo beim Abspielen">
-</nav>
-<div aria-live="polite">
-<p id="nummer"></p>
-<p id="text"></p>
-<p id="geaendert"></p>
-<p id="behaelter"></p>
-</div>
-<div id="uebung" hidden>
-<p id="urteil" aria-live="assertive"></p>
-<p id="frage"></p>
-<div id="wahl"></div>
-<p id="punkte"></p>
-</div>
-</div>
-<div class="seite">
-<table id="tabelle"><caption>Zustand nach diesem Schritt</caption><thead></thead><tbody></tbody></table>
-<p id="notiz"></p>
-<h2 id="code-titel">Algorithmus</h2>
-<ol id="code" aria-labelledby="code-titel"></ol>
-<pre id="ergebnis" hidden></pre>
-<h2 id="legende-titel">Legende</h2>
-<ul class="legende" id="legende" aria-labelledby="legende-titel"></ul>
-</div>
-</main>
-)page";
+static_assert(pageMarkup.find("<!--data-->") != std::string_view::npos &&
+                  pageMarkup.find("<!--drawing-->") != std::string_view::npos,
+              "TracePage.html must name the places of the data and the drawing");
 
 }  // namespace
 
@@ -403,16 +385,30 @@ std::string shownFileName(const std::string& file) {
 void writeTracePage(std::ostream& out, const Trace& trace, const PageGraph& graph, const std::string& svg,
                     const std::string& givenFile) {
     const std::string title = htmlEscaped(trace.title);
-    const std::string file = shownFileName(givenFile);
-    out << "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
-        << title << " – " << htmlEscaped(file) << "</title>\n"
-        << "<style>\n"
-        << pageStyle << "</style>\n</head>\n<body>\n<header>\n<h1>" << title
-        << "</h1>\n<p class=\"datei\">Graphdatei: " << htmlEscaped(file)
-        << "</p>\n</header>\n<main class=\"buehne\">\n<div class=\"zeichnung\" id=\"zeichnung\">\n"
-        << svg << "</div>\n"
-        << pageControls << "<script type=\"application/json\" id=\"lauf\">";
-    writeSteps(out, trace, graph);
-    out << "</script>\n<script>\n" << pageScript << "</script>\n</body>\n</html>\n";
+    const std::string file = htmlEscaped(shownFileName(givenFile));
+    std::string_view rest = pageMarkup;
+    for (;;) {
+        const std::size_t open = rest.find("<!--");
+        const std::size_t close = open == std::string_view::npos ? open : rest.find("-->", open);
+        if (close == std::string_view::npos) break;
+        out << rest.substr(0, open);
+        const std::string_view place = rest.substr(open + 4, close - open - 4);
+        if (place == "title") {
+            out << title;
+        } else if (place == "file") {
+            out << file;
+        } else if (place == "style") {
+            out << pageStyle;
+        } else if (place == "script") {
+            out << pageScript;
+        } else if (place == "drawing") {
+            out << svg;
+        } else if (place == "data") {
+            writeSteps(out, trace, graph);
+        } else {
+            out << rest.substr(open, close + 3 - open);
+        }
+        rest = rest.substr(close + 3);
+    }
+    out << rest;
 }

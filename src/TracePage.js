@@ -1,409 +1,758 @@
-// Plays the steps of the JSON element "lauf" (written by TracePage.cpp) over
-// dot's drawing, whose vertices and edges carry the ids v<N> and e<N>. Each
-// step lists how the drawing and the state table differ from the step
-// before, as replay() in Trace.cpp computes them, so the page only sets what
-// it is told. Exercise mode asks for each step the recorded run marks as a
-// question before showing it.
+// Plays a recorded run over dot's drawing, whose vertices and edges carry
+// the ids v<N> and e<N>. The run is the JSON of the element "trace-data",
+// written by writeSteps() in TracePage.cpp:
+//
+//   algorithmus  "dfs" | "bfs" | "prim" | "kruskal" | "dijkstra"
+//   gerichtet    edges are those of the directed view
+//   knotenzahl, kantenzahl   vertex and edge count; start, ziel: -1 for none
+//   code         the pseudo-code, a line per entry
+//   ohne         lines of code this run cannot reach, left out of the list
+//   spalten, kurz   the table's headings and the short names of its cells
+//   kantennamen  "Kante 0-1 [7]" per edge; enden: [v, w] per edge
+//   tabelle      the table's cells before the first step, a row per vertex
+//   schritte     the steps, each
+//     t  its line, "Schritt 3: ..."      c  the queue or stack line, "" when unchanged
+//     v, e   the vertex and edge in focus, -1 for none   z  its line of code
+//     d  [kind, id, on] drawing changes: kind m marked, p waiting (vertices),
+//        b tree, w queued, g dropped, k cycle (edges)
+//     zellen  [vertex, column, text] table changes   n  the line below the table
+//     f  the question exercise mode asks before the step, or null:
+//        {art: "knoten" | "kante" | "wahl", richtig, wahl: [texts of a
+//         decision], gleich: [as good as richtig], regel: why richtig came
+//         first among them, grund: what decides the answer}
+//   ergebnis     the menu's result text; kanten, knoten, kreis: what it shows
+//
+// A small run to open in a browser without the program:
+//
+//   {"algorithmus":"bfs","gerichtet":false,"knotenzahl":2,"kantenzahl":1,
+//    "start":0,"ziel":-1,"code":["markiere s"],"ohne":[],"spalten":["marked"],
+//    "kurz":["marked"],"kantennamen":["Kante 0-1 [7]"],"enden":[[0,1]],
+//    "tabelle":[["0"],["0"]],"schritte":[{"t":"Schritt 1: 0 ist der
+//    Startknoten","c":"","v":0,"e":-1,"z":0,"d":[["m",0,true]],
+//    "zellen":[[0,0,"1"]],"n":"","f":null}],"ergebnis":"","kanten":[],
+//    "knoten":[0],"kreis":[]}
+//
+// Each step lists how the drawing and the table differ from the step
+// before, as replay() in C++ computes them, so the page only sets what it
+// is told; it never reads meaning out of the drawing's text.
 "use strict";
 (function () {
-  const lauf = JSON.parse(document.getElementById("lauf").textContent);
-  const schritte = lauf.schritte;
-  const letzter = schritte.length + 1;  // the result, after the last step
+  const run = JSON.parse(document.getElementById("trace-data").textContent);
+  const steps = run.schritte;
+  const resultStep = steps.length + 1;  // the result, after the last step
   const svgNs = "http://www.w3.org/2000/svg";
   const el = id => document.getElementById(id);
-  const zeichnung = (prefix, anzahl) => {
-    const gefunden = new Map();
-    for (let nr = 0; nr < anzahl; ++nr) {
-      const g = document.getElementById(prefix + nr);
-      if (g) gefunden.set(nr, g);
+  const byPrefix = (prefix, count) => {
+    const found = new Map();
+    for (let k = 0; k < count; ++k) {
+      const g = document.getElementById(prefix + k);
+      if (g) found.set(k, g);
     }
-    return gefunden;
+    return found;
   };
-  const knoten = zeichnung("v", lauf.knotenzahl);
-  const kanten = zeichnung("e", lauf.kantenzahl);
-  const knotenName = v => "Knoten " + v;
-  const kantenName = e => lauf.kantennamen[e] || "Kante " + e;
+  const vertices = byPrefix("v", run.knotenzahl);
+  const edges = byPrefix("e", run.kantenzahl);
+  const ends = run.enden || [];
+  const vertexName = v => "Knoten " + v;
+  const edgeName = e => run.kantennamen[e] || "Kante " + e;
+  const svg = document.querySelector("#drawing svg");
+  const make = (name, attributes) => {
+    const node = document.createElementNS(svgNs, name);
+    for (const [key, value] of Object.entries(attributes || {})) node.setAttribute(key, value);
+    return node;
+  };
 
-  // Start and target get a ring of their own, drawn from dot's ellipse.
-  for (const [v, art] of [[lauf.start, "start"], [lauf.ziel, "ziel"]]) {
-    const g = knoten.get(v);
-    const form = g && g.querySelector("ellipse");
-    if (!form) continue;
-    const ring = document.createElementNS(svgNs, "ellipse");
-    for (const name of ["cx", "cy"]) ring.setAttribute(name, form.getAttribute(name));
-    ring.setAttribute("rx", Number(form.getAttribute("rx")) + 5);
-    ring.setAttribute("ry", Number(form.getAttribute("ry")) + 5);
-    ring.setAttribute("class", "ring " + art);
-    g.insertBefore(ring, g.firstChild);
+  // The drawing gets room around dot's box, so that the rings of start and
+  // target and the focus ring stay inside it.
+  const margin = 14;
+  const whole = svg ? svg.getAttribute("viewBox").trim().split(/[\s,]+/).map(Number) : null;
+  if (whole) {
+    whole[0] -= margin;
+    whole[1] -= margin;
+    whole[2] += 2 * margin;
+    whole[3] += 2 * margin;
+    svg.setAttribute("viewBox", whole.join(" "));
+    svg.setAttribute("width", whole[2] + "pt");
+    svg.setAttribute("height", whole[3] + "pt");
+    svg.setAttribute("preserveAspectRatio", "xMidYMin meet");
+  }
+
+  // Kruskal's trees: a colour and a pattern each, apart in greyscale and
+  // for red-green colour blindness (Okabe and Ito's colours).
+  const treeLooks = [["#0072b2", "solid"], ["#e69f00", "stripes"], ["#009e73", "dots"], ["#cc79a7", "cross"],
+                     ["#56b4e9", "rings"], ["#d55e00", "grid"]];
+  if (svg) {
+    const defs = make("defs");
+    treeLooks.forEach(([colour, kind], k) => {
+      const pattern = make("pattern", { id: "tree-look-" + k, width: 8, height: 8, patternUnits: "userSpaceOnUse" });
+      pattern.appendChild(make("rect", { width: 8, height: 8, fill: kind === "solid" ? colour : "#fff" }));
+      const line = attributes => pattern.appendChild(make("path", Object.assign({ stroke: colour, "stroke-width": 3, fill: "none" }, attributes)));
+      if (kind === "stripes") line({ d: "M-2,10 L10,-2 M-2,2 L2,-2 M6,10 L10,6" });
+      if (kind === "dots") pattern.appendChild(make("circle", { cx: 4, cy: 4, r: 2.6, fill: colour }));
+      if (kind === "cross") line({ d: "M0,0 L8,8 M8,0 L0,8", "stroke-width": 2 });
+      if (kind === "rings") pattern.appendChild(make("circle", { cx: 4, cy: 4, r: 2.2, fill: "none", stroke: colour, "stroke-width": 1.6 }));
+      if (kind === "grid") line({ d: "M4,0 L4,8 M0,4 L8,4", "stroke-width": 2.4 });
+      defs.appendChild(pattern);
+    });
+    svg.insertBefore(defs, svg.firstChild);
+  }
+
+  // Start and target get a ring of their own, every vertex a focus ring,
+  // both drawn from dot's ellipse; Dijkstra's vertices a label for d.
+  const distLabels = new Map();
+  for (const [v, g] of vertices) {
+    const shape = g.querySelector("ellipse");
+    if (!shape) continue;
+    const ring = (grow, kind) => {
+      const r = make("ellipse", { cx: shape.getAttribute("cx"), cy: shape.getAttribute("cy"),
+                                  rx: Number(shape.getAttribute("rx")) + grow, ry: Number(shape.getAttribute("ry")) + grow,
+                                  class: kind });
+      g.insertBefore(r, g.firstChild);
+    };
+    if (v === run.start) ring(5, "ring start");
+    if (v === run.ziel) ring(5, "ring target");
+    ring(10, "focus-ring");
+    if (run.algorithmus === "dijkstra") {
+      const label = make("text", { x: Number(shape.getAttribute("cx")) + Number(shape.getAttribute("rx")) + 1,
+                                   y: Number(shape.getAttribute("cy")) - Number(shape.getAttribute("ry")) + 2,
+                                   class: "dist" });
+      g.appendChild(label);
+      distLabels.set(v, label);
+    }
+  }
+  // Each edge: a wide invisible band along its line that takes the clicks
+  // (and shows the focus), and its weight on the line's middle, on a halo.
+  for (const [, g] of edges) {
+    const line = g.querySelector("path");
+    if (!line) continue;
+    const band = line.cloneNode(false);
+    band.setAttribute("class", "hit");
+    g.insertBefore(band, line);
+    const label = g.querySelector("text");
+    if (label && line.getTotalLength) {
+      const middle = line.getPointAtLength(line.getTotalLength() / 2);
+      label.setAttribute("x", middle.x);
+      label.setAttribute("y", middle.y);
+      label.setAttribute("dominant-baseline", "central");
+      label.setAttribute("text-anchor", "middle");
+      label.classList.add("weight");
+    }
   }
   // Vertices and edges can be reached by keyboard and named by screen
   // readers; exercise mode puts them into the tab order.
-  for (const [v, g] of knoten) {
+  for (const [v, g] of vertices) {
     g.setAttribute("role", "button");
-    g.setAttribute("aria-label", knotenName(v) + (v === lauf.start ? " (Start)" : v === lauf.ziel ? " (Ziel)" : ""));
+    g.setAttribute("aria-label", vertexName(v) + (v === run.start ? " (Start)" : v === run.ziel ? " (Ziel)" : ""));
   }
-  for (const [e, g] of kanten) {
+  for (const [e, g] of edges) {
     g.setAttribute("role", "button");
-    g.setAttribute("aria-label", kantenName(e));
+    g.setAttribute("aria-label", edgeName(e));
   }
 
   // The state table: a row per vertex, the vertex in its first cell.
-  const zellen = [];
-  {
-    const kopf = document.createElement("tr");
-    for (const titel of ["Knoten", ...lauf.spalten]) {
+  function fillTable(table) {
+    const head = document.createElement("tr");
+    for (const heading of ["Knoten", ...run.spalten]) {
       const th = document.createElement("th");
       th.scope = "col";
-      th.textContent = titel;
-      kopf.appendChild(th);
+      th.textContent = heading;
+      head.appendChild(th);
     }
-    el("tabelle").tHead.appendChild(kopf);
-    const rumpf = el("tabelle").tBodies[0];
-    for (let v = 0; v < lauf.knotenzahl; ++v) {
-      const zeile = document.createElement("tr");
+    table.tHead.appendChild(head);
+    const cells = [];
+    for (let v = 0; v < run.knotenzahl; ++v) {
+      const row = document.createElement("tr");
       const th = document.createElement("th");
       th.scope = "row";
       th.textContent = v;
-      zeile.appendChild(th);
-      zellen.push(lauf.spalten.map(() => zeile.appendChild(document.createElement("td"))));
-      rumpf.appendChild(zeile);
+      row.appendChild(th);
+      cells.push(run.spalten.map(() => row.appendChild(document.createElement("td"))));
+      table.tBodies[0].appendChild(row);
     }
+    return cells;
   }
-  const codeZeilen = lauf.code.map(text => {
+  const cells = fillTable(el("table"));
+  const hidden = new Set(run.ohne || []);
+  const codeLines = run.code.map((text, k) => {
     const li = document.createElement("li");
+    li.value = k + 1;
     li.textContent = text;
-    el("code").appendChild(li);
+    if (!hidden.has(k)) el("code").appendChild(li);
     return li;
   });
 
   // The legend names only the states this algorithm has, in its words.
-  const legenden = {
-    dfs: [["knoten markiert", "besucht (markiert)"], ["knoten aktuell", "aktueller Knoten"],
-          ["kante baum", "Baumkante: edgeTo"], ["kante verworfen", "führt zu einem schon markierten Knoten"],
-          ["kante aktuell", "aktuelle Kante"], ["knoten start", "Startknoten (Ring)"]],
-    bfs: [["knoten wartet", "in der Warteschlange"], ["knoten markiert", "aus der Warteschlange genommen"],
-          ["knoten aktuell", "aktueller Knoten"], ["kante baum", "Baumkante: edgeTo"],
-          ["kante verworfen", "führt zu einem schon markierten Knoten"], ["kante aktuell", "aktuelle Kante"],
-          ["knoten start", "Startknoten (Ring)"]],
-    prim: [["knoten markiert", "im Baum"], ["knoten aktuell", "aktueller Knoten"], ["kante baum", "Baumkante"],
-           ["kante wartend", "in der Warteschlange"], ["kante verworfen", "verworfen: beide Enden im Baum"],
-           ["kante aktuell", "aktuelle Kante"], ["knoten start", "Startknoten (Ring)"]],
-    kruskal: [["knoten markiert", "Ende einer behaltenen Kante"], ["kante baum", "Kante des Waldes"],
-              ["kante wartend", "in der Warteschlange"], ["kante verworfen", "verworfen: schlösse einen Kreis"],
-              ["kante aktuell", "aktuelle Kante"]],
-    dijkstra: [["knoten wartet", "in der Warteschlange"], ["knoten markiert", "herausgenommen"],
-               ["knoten aktuell", "aktueller Knoten"], ["kante baum", "edgeTo: Kante des besten Wegs bisher"],
-               ["kante aktuell", "aktuelle Kante"], ["kante kreis", "negativer Zyklus"],
-               ["knoten start", "Startknoten (Ring)"], ["knoten ziel", "Ziel (gestrichelter Ring)"]],
+  const legends = {
+    dfs: [["vertex marked waiting", "markiert, auf dem Stapel"], ["vertex marked", "fertig: vom Stapel genommen"],
+          ["vertex current", "aktueller Knoten"], ["edge tree", "Baumkante: edgeTo"],
+          ["edge dropped", "führt zu einem schon markierten Knoten"], ["edge current", "aktuelle Kante"],
+          ["vertex start", "Startknoten (Ring)"]],
+    bfs: [["vertex waiting", "in der Warteschlange"], ["vertex marked", "aus der Warteschlange genommen"],
+          ["vertex current", "aktueller Knoten"], ["edge tree", "Baumkante: edgeTo"],
+          ["edge dropped", "führt zu einem schon markierten Knoten"], ["edge current", "aktuelle Kante"],
+          ["vertex start", "Startknoten (Ring)"]],
+    prim: [["vertex marked", "im Baum"], ["vertex current", "aktueller Knoten"], ["edge tree", "Baumkante"],
+           ["edge queued", "in der Warteschlange"], ["edge dropped", "verworfen: beide Enden im Baum"],
+           ["edge current", "aktuelle Kante"], ["vertex start", "Startknoten (Ring)"]],
+    kruskal: [["vertex tree-0", "Bäume des Waldes: Farbe und Muster je Baum, wie in der Tabelle"],
+              ["edge tree", "Kante des Waldes"], ["edge queued", "in der Warteschlange"],
+              ["edge dropped", "verworfen: schlösse einen Kreis"], ["edge current", "aktuelle Kante"]],
+    dijkstra: [["vertex waiting", "in der Warteschlange"], ["vertex marked", "herausgenommen"],
+               ["vertex scanned", "v: seine Kanten werden geprüft"], ["vertex current", "aktueller Knoten"],
+               ["edge tree", "edgeTo: Kante des besten Wegs bisher"], ["edge current", "aktuelle Kante"],
+               ["edge cycle", "negativer Zyklus"], ["vertex start", "Startknoten (Ring)"],
+               ["vertex target", "Ziel (gestrichelter Ring)"], ["vertex dist", "d neben dem Knoten"]],
   };
-  for (const [art, text] of legenden[lauf.algorithmus] || []) {
+  for (const [look, text] of legends[run.algorithmus] || []) {
     const li = document.createElement("li");
-    const bild = document.createElementNS(svgNs, "svg");
-    bild.setAttribute("viewBox", "0 0 44 24");
-    bild.setAttribute("aria-hidden", "true");
-    const [form, zustand] = art.split(" ");
-    const g = document.createElementNS(svgNs, "g");
-    g.setAttribute("class", (form === "knoten" ? "node " : "edge ") + zustand);
-    if (form === "knoten") {
-      if (zustand === "start" || zustand === "ziel") {
-        const ring = document.createElementNS(svgNs, "ellipse");
-        ring.setAttribute("class", "ring " + zustand);
-        Object.entries({ cx: 22, cy: 12, rx: 20, ry: 11 }).forEach(([k, w]) => ring.setAttribute(k, w));
-        g.appendChild(ring);
+    const picture = make("svg", { viewBox: "0 0 44 24", "aria-hidden": "true" });
+    const [shape, ...states] = look.split(" ");
+    const g = make("g", { class: (shape === "vertex" ? "node " : "edge ") + states.join(" ") });
+    if (shape === "vertex") {
+      if (states[0] === "start" || states[0] === "target") {
+        g.appendChild(make("ellipse", { class: "ring " + states[0], cx: 22, cy: 12, rx: 20, ry: 11 }));
       }
-      const e = document.createElementNS(svgNs, "ellipse");
-      Object.entries({ cx: 22, cy: 12, rx: 15, ry: 8, fill: "none", stroke: "black" }).forEach(([k, w]) => e.setAttribute(k, w));
-      g.appendChild(e);
+      g.appendChild(make("ellipse", { cx: 22, cy: 12, rx: 15, ry: 8, fill: "none", stroke: "black" }));
+      if (states[0] === "dist") {
+        const d = make("text", { x: 30, y: 9, class: "dist" });
+        d.textContent = "7";
+        g.appendChild(d);
+      }
     } else {
-      const p = document.createElementNS(svgNs, "path");
-      p.setAttribute("d", "M2,12 L42,12");
-      p.setAttribute("stroke", "black");
-      g.appendChild(p);
+      g.appendChild(make("path", { d: "M2,12 L42,12", stroke: "black" }));
     }
-    bild.appendChild(g);
-    li.appendChild(bild);
+    picture.appendChild(g);
+    li.appendChild(picture);
     li.appendChild(document.createTextNode(" " + text));
-    el("legende").appendChild(li);
+    el("legend").appendChild(li);
   }
 
   // Zoom for large graphs: the drawing's viewBox shrinks around its middle,
   // or, when following, around the current edge or vertex.
-  const bild = document.querySelector("#zeichnung svg");
-  const ganz = bild ? bild.getAttribute("viewBox").trim().split(/[\s,]+/).map(Number) : null;
-  const stufen = [1, 1.5, 2, 3, 4, 6];
-  let stufe = 0;
-  {
-    const lupe = document.createElement("div");
-    lupe.className = "lupe";
-    lupe.setAttribute("role", "group");
-    lupe.setAttribute("aria-label", "Zoom");
-    lupe.innerHTML = '<button type="button" id="kleiner" aria-label="Verkleinern (Minus)" aria-keyshortcuts="-">−</button>' +
-      '<span id="zoomstufe" aria-live="polite"></span>' +
-      '<button type="button" id="groesser" aria-label="Vergrößern (Plus)" aria-keyshortcuts="+">+</button>' +
-      '<label><input type="checkbox" id="folgen" checked> der aktuellen Kante folgen</label>';
-    el("zeichnung").insertBefore(lupe, el("zeichnung").firstChild);
-  }
-  function mitte(g) {
+  const zoomSteps = [1, 1.5, 2, 3, 4, 6];
+  let zoomStep = 0;
+  function middleOf(g) {
     // The element's box in the drawing's own coordinates (those of the viewBox).
     const box = g.getBBox();
-    const m = bild.getScreenCTM().inverse().multiply(g.getScreenCTM());
-    const punkt = (x, y) => ({ x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f });
-    const a = punkt(box.x, box.y);
-    const b = punkt(box.x + box.width, box.y + box.height);
+    const m = svg.getScreenCTM().inverse().multiply(g.getScreenCTM());
+    const point = (x, y) => ({ x: m.a * x + m.c * y + m.e, y: m.b * x + m.d * y + m.f });
+    const a = point(box.x, box.y);
+    const b = point(box.x + box.width, box.y + box.height);
     return [(a.x + b.x) / 2, (a.y + b.y) / 2];
   }
-  function zoome(schritt) {
-    if (!ganz) return;
-    const faktor = stufen[stufe];
-    el("zoomstufe").textContent = faktor === 1 ? "ganzer Graph" : faktor + "×";
-    el("kleiner").disabled = stufe === 0;
-    el("groesser").disabled = stufe === stufen.length - 1;
-    const [x0, y0, w0, h0] = ganz;
+  function zoom(step) {
+    if (!whole) return;
+    const factor = zoomSteps[zoomStep];
+    el("zoom-level").textContent = factor === 1 ? "ganzer Graph" : factor + "×";
+    el("zoom-out").disabled = zoomStep === 0;
+    el("zoom-in").disabled = zoomStep === zoomSteps.length - 1;
+    const [x0, y0, w0, h0] = whole;
     let [cx, cy] = [x0 + w0 / 2, y0 + h0 / 2];
-    const fokus = schritt && (kanten.get(schritt.e) || knoten.get(schritt.v));
-    if (faktor > 1 && el("folgen").checked && fokus) [cx, cy] = mitte(fokus);
-    const w = w0 / faktor;
-    const h = h0 / faktor;
+    const focus = step && (edges.get(step.e) || vertices.get(step.v));
+    if (factor > 1 && el("follow").checked && focus) [cx, cy] = middleOf(focus);
+    const w = w0 / factor;
+    const h = h0 / factor;
     const x = Math.min(Math.max(cx - w / 2, x0), x0 + w0 - w);
     const y = Math.min(Math.max(cy - h / 2, y0), y0 + h0 - h);
-    bild.setAttribute("viewBox", [x, y, w, h].join(" "));
+    svg.setAttribute("viewBox", [x, y, w, h].join(" "));
   }
-  const schrittJetzt = () => (jetzt >= 1 && jetzt <= schritte.length ? schritte[jetzt - 1] : null);
-  el("groesser").addEventListener("click", () => { stufe = Math.min(stufe + 1, stufen.length - 1); zoome(schrittJetzt()); behalteFokus(); });
-  el("kleiner").addEventListener("click", () => { stufe = Math.max(stufe - 1, 0); zoome(schrittJetzt()); behalteFokus(); });
-  el("folgen").addEventListener("change", () => zoome(schrittJetzt()));
+  const stepShown = () => (at >= 1 && at <= steps.length ? steps[at - 1] : null);
+  el("zoom-in").addEventListener("click", () => { zoomStep = Math.min(zoomStep + 1, zoomSteps.length - 1); zoom(stepShown()); keepFocus(); });
+  el("zoom-out").addEventListener("click", () => { zoomStep = Math.max(zoomStep - 1, 0); zoom(stepShown()); keepFocus(); });
+  el("follow").addEventListener("change", () => zoom(stepShown()));
 
-  let jetzt = 0;
-  let uhr = null;
-  let ueben = false;
-  const beantwortet = new Set();  // steps already asked in exercise mode
-  let richtig = 0;
-  let gefragt = 0;
+  let at = 0;  // the step shown: 0 before the first, resultStep for the result
+  let timer = null;
 
   // The drawing and the table after the first k steps: m marked, p waiting
   // (vertices); b tree, w queued, g dropped, k cycle (edges).
-  function zustand(k) {
+  function stateAfter(k) {
     const s = { m: new Set(), p: new Set(), b: new Set(), w: new Set(), g: new Set(), k: new Set(),
-                zellen: lauf.tabelle.map(zeile => zeile.slice()), notiz: "" };
-    for (let i = 0; i < k && i < schritte.length; ++i) {
-      for (const [art, id, wert] of schritte[i].d) {
-        if (wert) s[art].add(id); else s[art].delete(id);
+                cells: run.tabelle.map(row => row.slice()), note: "" };
+    for (let i = 0; i < k && i < steps.length; ++i) {
+      for (const [kind, id, on] of steps[i].d) {
+        if (on) s[kind].add(id); else s[kind].delete(id);
       }
-      for (const [v, spalte, text] of schritte[i].zellen) s.zellen[v][spalte] = text;
-      s.notiz = schritte[i].n;
+      for (const [v, column, text] of steps[i].zellen) s.cells[v][column] = text;
+      s.note = steps[i].n;
     }
     return s;
   }
 
-  function frageOffen() {
-    return ueben && jetzt < schritte.length && schritte[jetzt].f !== null && !beantwortet.has(jetzt);
+  // Kruskal's trees by the name the table gives them (their smallest
+  // vertex): the look of a tree is fixed when it first has two vertices,
+  // so that a growing tree keeps it.
+  const treeLook = new Map();
+  if (run.algorithmus === "kruskal") {
+    for (const step of steps) {
+      for (const [, column, text] of step.zellen) {
+        if (column !== 0) continue;
+        if (!treeLook.has(text)) treeLook.set(text, treeLook.size % treeLooks.length);
+      }
+    }
   }
 
-  function zeige(k) {
-    jetzt = Math.max(0, Math.min(letzter, k));
-    const ergebnis = jetzt === letzter;
-    const s = zustand(Math.min(jetzt, schritte.length));
-    const schritt = jetzt >= 1 && jetzt <= schritte.length ? schritte[jetzt - 1] : null;
-    let behaelter = "";
-    for (let i = Math.min(jetzt, schritte.length); i >= 1 && !ergebnis; --i) {
-      if (schritte[i - 1].c) { behaelter = schritte[i - 1].c; break; }
+  // Exercise mode: a round asks the questions from the step it began at.
+  // A question passed by any way forward (Weiter, Ende, playing, the
+  // address) counts as skipped; answers and skips stay with their step.
+  let practising = false;
+  let roundFrom = 0;
+  const answers = new Map();  // step index -> {value, right, verdict}
+  const skipped = new Set();
+  let hint = null;            // {at, text}: a word on the student's last click, for this step only
+  const questionAt = k => (practising && k >= roundFrom && k < steps.length ? steps[k].f : null);
+  const questionOpen = () => !!questionAt(at) && !answers.has(at) && !skipped.has(at);
+
+  function go(k) {
+    const target = Math.max(0, Math.min(resultStep, k));
+    for (let j = at; j < target; ++j) {
+      if (questionAt(j) && !answers.has(j)) skipped.add(j);
     }
-    const ergebnisKanten = new Set(lauf.kanten);
-    const ergebnisKnoten = new Set(lauf.knoten);
-    const kreis = new Set(lauf.kreis);
-    for (const [v, g] of knoten) {
-      g.classList.toggle("markiert", ergebnis ? ergebnisKnoten.has(v) : s.m.has(v));
-      g.classList.toggle("wartet", !ergebnis && s.p.has(v));
-      g.classList.toggle("aktuell", !!schritt && schritt.v === v);
+    show(target);
+  }
+
+  function score() {
+    let total = 0;
+    let right = 0;
+    let passed = 0;
+    for (let k = roundFrom; k < steps.length; ++k) {
+      if (!steps[k].f) continue;
+      ++total;
+      if (answers.has(k)) { ++passed; if (answers.get(k).right) ++right; } else if (skipped.has(k)) ++passed;
     }
-    for (const [e, g] of kanten) {
-      g.classList.toggle("baum", ergebnis ? ergebnisKanten.has(e) : s.b.has(e));
-      g.classList.toggle("wartend", !ergebnis && s.w.has(e));
-      g.classList.toggle("verworfen", !ergebnis && s.g.has(e));
-      g.classList.toggle("kreis", ergebnis ? kreis.has(e) : s.k.has(e));
-      g.classList.toggle("aktuell", !!schritt && schritt.e === e);
+    const end = at === resultStep;
+    const asked = end ? total : passed;
+    if (asked === 0) return end ? "Ende der Übung: hier gab es keine Frage." : "";
+    const skips = asked - [...answers.keys()].filter(k => k >= roundFrom).length;
+    return (end ? "Ende der Übung: " : "Bisher ") + right + " von " + asked + " richtig, " + skips + " übersprungen";
+  }
+
+  function show(k) {
+    at = Math.max(0, Math.min(resultStep, k));
+    if (hint && hint.at !== at) hint = null;
+    const atResult = at === resultStep;
+    const s = stateAfter(Math.min(at, steps.length));
+    const step = stepShown();
+    let container = "";
+    for (let i = Math.min(at, steps.length); i >= 1 && !atResult; --i) {
+      if (steps[i - 1].c) { container = steps[i - 1].c; break; }
+    }
+    const resultEdges = new Set(run.kanten);
+    const resultVertices = new Set(run.knoten);
+    const cycle = new Set(run.kreis);
+    const scanned = run.algorithmus === "dijkstra" && step && step.e >= 0 && ends[step.e] ? ends[step.e][0] : -1;
+    const open = questionOpen();
+    for (const [v, g] of vertices) {
+      g.classList.toggle("marked", atResult ? resultVertices.has(v) : s.m.has(v));
+      g.classList.toggle("waiting", !atResult && s.p.has(v));
+      g.classList.toggle("current", !!step && step.v === v);
+      g.classList.toggle("scanned", scanned === v);
+      for (let t = 0; t < treeLooks.length; ++t) g.classList.remove("tree-" + t);
+      if (treeLook.size && !atResult && s.m.has(v) && treeLook.has(s.cells[v][0])) g.classList.add("tree-" + treeLook.get(s.cells[v][0]));
+      if (treeLook.size && atResult && treeLook.has(s.cells[v][0])) g.classList.add("tree-" + treeLook.get(s.cells[v][0]));
+    }
+    for (const [v, label] of distLabels) {
+      const d = s.cells[v][0];
+      label.textContent = d && d !== "∞" ? d : "";
+    }
+    for (const [e, g] of edges) {
+      g.classList.toggle("tree", atResult ? resultEdges.has(e) : s.b.has(e));
+      g.classList.toggle("queued", !atResult && s.w.has(e));
+      g.classList.toggle("dropped", !atResult && s.g.has(e));
+      g.classList.toggle("cycle", atResult ? cycle.has(e) : s.k.has(e));
+      g.classList.toggle("current", !!step && step.e === e);
       // The edge a decision asks about.
-      g.classList.toggle("gefragt", frageOffen() && schritte[jetzt].f.art === "wahl" && schritte[jetzt].e === e);
+      g.classList.toggle("asked", open && steps[at].f.art === "wahl" && steps[at].e === e);
     }
-    const neu = new Set((schritt ? schritt.zellen : []).map(([v, spalte]) => v + "," + spalte));
-    zellen.forEach((zeile, v) => zeile.forEach((td, spalte) => {
-      td.textContent = s.zellen[v][spalte];
-      const geaendert = neu.has(v + "," + spalte);
-      td.classList.toggle("neu", geaendert);
-      if (geaendert) td.setAttribute("aria-describedby", "geaendert"); else td.removeAttribute("aria-describedby");
+    const fresh = new Set((step ? step.zellen : []).map(([v, column]) => v + "," + column));
+    cells.forEach((row, v) => row.forEach((td, column) => {
+      td.textContent = s.cells[v][column];
+      if (column === 0 && treeLook.has(s.cells[v][0]) && (atResult || s.m.has(v))) {
+        const swatch = document.createElement("span");
+        swatch.className = "swatch tree-" + treeLook.get(s.cells[v][0]);
+        swatch.setAttribute("aria-hidden", "true");
+        td.insertBefore(swatch, td.firstChild);
+      }
+      const changed = fresh.has(v + "," + column);
+      td.classList.toggle("fresh", changed);
+      if (changed) td.setAttribute("aria-describedby", "changed"); else td.removeAttribute("aria-describedby");
     }));
-    el("notiz").textContent = s.notiz;
-    const namen = (schritt ? schritt.zellen : []).map(([v, spalte]) => lauf.kurz[spalte] + "[" + v + "]");
-    el("geaendert").textContent = namen.length ? "Geändert: " + namen.join(", ") : "";
-    codeZeilen.forEach((li, nr) => {
-      if (schritt && schritt.z === nr) li.setAttribute("aria-current", "step"); else li.removeAttribute("aria-current");
+    el("note").textContent = s.note;
+    const names = (step ? step.zellen : []).map(([v, column]) => run.kurz[column] + "[" + v + "]");
+    el("changed").textContent = names.length ? "Geändert: " + names.join(", ") : "";
+    codeLines.forEach((li, line) => {
+      if (step && step.z === line) li.setAttribute("aria-current", "step"); else li.removeAttribute("aria-current");
     });
-    el("nummer").textContent = ergebnis ? "Ergebnis" : "Schritt " + jetzt + " von " + schritte.length;
-    el("text").textContent = schritt ? schritt.t : ergebnis ? "Das Ergebnis, wie das Menü es ausgibt:" : "Der Graph vor dem ersten Schritt";
-    el("behaelter").textContent = behaelter;
-    el("ergebnis").hidden = !ergebnis;
-    el("ergebnis").textContent = ergebnis ? lauf.ergebnis : "";
-    el("anfang").disabled = el("zurueck").disabled = jetzt === 0;
-    el("weiter").disabled = el("ende").disabled = jetzt === letzter;
-    zeigeFrage();
-    zoome(schritt);
-    const adresse = ueben ? "#ueben" : "#schritt-" + jetzt;
-    if (location.hash !== adresse) {
-      try { history.replaceState(null, "", adresse); } catch (fehler) { location.hash = adresse; }
+    el("number").textContent = atResult ? "Ergebnis" : "Schritt " + at + " von " + steps.length;
+    el("text").textContent = step ? step.t : atResult ? "Das Ergebnis, wie das Menü es ausgibt:" : "Der Graph vor dem ersten Schritt";
+    el("container").textContent = container;
+    el("result").hidden = !atResult;
+    el("result").textContent = atResult ? run.ergebnis : "";
+    el("first").disabled = el("back").disabled = at === 0;
+    el("next").disabled = el("last").disabled = at === resultStep;
+    // The controls that would pass an open question say so.
+    el("next").textContent = open ? "Überspringen ▶" : "Weiter ▶";
+    el("next").setAttribute("aria-label", open ? "Frage überspringen, sie zählt als übersprungen (Pfeil rechts)" : "Einen Schritt weiter (Pfeil rechts)");
+    el("last").setAttribute("aria-label", practising ? "Zum Ergebnis, offene Fragen zählen als übersprungen (Ende)" : "Zum Ergebnis (Ende)");
+    showQuestion();
+    zoom(step);
+    showLine();
+    const address = practising ? (at === 0 ? "#ueben" : "#ueben-schritt-" + at) : "#schritt-" + at;
+    if (location.hash !== address) {
+      try { history.replaceState(null, "", address); } catch (error) { location.hash = address; }
     }
-    if (ergebnis) halte();
-    behalteFokus();
+    if (atResult) halt();
+    keepFocus();
+  }
+
+  // The marked line is scrolled into its panel's view; the page stays.
+  function showLine() {
+    const box = el("code-box");
+    const li = el("code").querySelector('li[aria-current="step"]');
+    const target = li || (at === resultStep ? el("result") : null);
+    if (!target) { if (at === 0) box.scrollTop = 0; return; }
+    const top = target.getBoundingClientRect().top - box.getBoundingClientRect().top + box.scrollTop;
+    const bottom = top + target.offsetHeight;
+    if (top < box.scrollTop + 4) box.scrollTop = Math.max(0, top - 8);
+    else if (bottom > box.scrollTop + box.clientHeight - 4) box.scrollTop = bottom - box.clientHeight + 8;
   }
 
   // A control that a step disables (Zurück at step 1, Weiter at the end)
   // hands the focus on to its neighbour instead of dropping it to the page.
-  function behalteFokus() {
-    const aktiv = document.activeElement;
-    if (aktiv && aktiv !== document.body && !aktiv.disabled && aktiv.isConnected &&
-        !(aktiv.closest && aktiv.closest("[hidden]"))) return;
-    const wahl = el("wahl").querySelector("button");
-    const ersatz = [wahl, el("weiter"), el("zurueck"), el("anfang"), el("schalter-ueben"), el("groesser"), el("kleiner")].find(b => b && !b.disabled && !b.closest("[hidden]"));
-    if (ersatz) ersatz.focus({ preventScroll: true });
+  function keepFocus() {
+    const active = document.activeElement;
+    if (active && active !== document.body && !active.disabled && active.isConnected &&
+        !(active.closest && active.closest("[hidden]"))) return;
+    const choice = el("choices").querySelector("button");
+    const other = [choice, el("next"), el("back"), el("first"), el("practice-switch"), el("zoom-in"), el("zoom-out")]
+      .find(b => b && !b.disabled && !b.closest("[hidden]"));
+    if (other) other.focus({ preventScroll: true });
   }
 
-  function zeigeFrage() {
-    el("uebung").hidden = !ueben;
-    const offen = frageOffen();
-    for (const g of [...knoten.values(), ...kanten.values()]) g.setAttribute("tabindex", ueben ? "0" : "-1");
-    el("wahl").textContent = "";
-    el("punkte").textContent = gefragt === 0 ? "" :
-      (jetzt >= schritte.length ? "Ende der Übung: " : "Bisher ") + richtig + " von " + gefragt + " richtig";
-    if (!offen) {
-      el("frage").textContent = ueben && jetzt < schritte.length ? "Hier wird nichts gefragt: weiter mit Weiter ▶." : "";
+  function showQuestion() {
+    el("practice").hidden = !practising;
+    for (const g of [...vertices.values(), ...edges.values()]) g.setAttribute("tabindex", practising ? "0" : "-1");
+    el("choices").textContent = "";
+    el("score").textContent = practising ? score() : "";
+    if (!practising) return;
+    const before = answers.get(at - 1);
+    el("verdict").textContent = hint ? hint.text
+      : before ? before.verdict
+      : skipped.has(at - 1) ? "Übersprungen: dieser Schritt zeigt, was die Antwort gewesen wäre."
+      : at === roundFrom ? "Üben: Vor jedem gefragten Schritt wählst du, was als Nächstes kommt."
+      : "";
+    const f = questionAt(at);
+    if (!f) {
+      el("question").textContent = at < steps.length ? "Hier wird nichts gefragt: weiter mit Weiter ▶." : "";
       return;
     }
-    const f = schritte[jetzt].f;
+    if (answers.has(at)) {
+      el("question").textContent = "Deine Antwort hier: " + answerName(f, answers.get(at).value) + " (" +
+        (answers.get(at).right ? "richtig" : "falsch") + "). Eine neue Runde fragt noch einmal.";
+      return;
+    }
+    if (skipped.has(at)) {
+      el("question").textContent = "Diese Frage hast du übersprungen. Eine neue Runde fragt noch einmal.";
+      return;
+    }
     if (f.art === "knoten") {
-      el("frage").textContent = "Frage: Welcher Knoten kommt als Nächstes dran? Wähle ihn in der Zeichnung (Klick, oder Tab und Enter).";
+      el("question").textContent = "Frage: Welcher Knoten kommt als Nächstes dran? Wähle ihn in der Zeichnung (Klick, oder Tab und Enter).";
     } else if (f.art === "kante") {
-      el("frage").textContent = "Frage: Welche Kante kommt als Nächstes aus der Warteschlange? Wähle sie in der Zeichnung (Klick, oder Tab und Enter).";
+      el("question").textContent = "Frage: Welche Kante kommt als Nächstes aus der Warteschlange? Wähle sie in der Zeichnung (Klick, oder Tab und Enter).";
     } else {
-      el("frage").textContent = "Frage: " + kantenName(schritte[jetzt].e) + ": " + f.wahl.join(" oder ") + "?";
-      f.wahl.forEach((text, nr) => {
-        const knopf = document.createElement("button");
-        knopf.type = "button";
-        knopf.textContent = text;
-        knopf.addEventListener("click", () => antworte(nr));
-        el("wahl").appendChild(knopf);
+      el("question").textContent = "Frage: " + edgeName(steps[at].e) + ": " + f.wahl.join(" oder ") + "?";
+      f.wahl.forEach((text, k) => {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = text;
+        button.addEventListener("click", () => answer(k));
+        el("choices").appendChild(button);
       });
     }
   }
 
-  // The student's answer to the open question; the step follows with its
-  // reason.
-  function antworte(wert) {
-    if (!frageOffen()) return;
-    const f = schritte[jetzt].f;
-    const name = nr => f.art === "knoten" ? knotenName(nr) : f.art === "kante" ? kantenName(nr) : f.wahl[nr];
-    let urteil;
-    if (wert === f.richtig) {
-      urteil = "Richtig: " + name(wert) + ".";
-      ++richtig;
-    } else if (f.gleich.includes(wert)) {
-      urteil = "Richtig, " + name(wert) + " ist " + f.regel + ".";
-      ++richtig;
+  const answerName = (f, value) => (f.art === "knoten" ? vertexName(value) : f.art === "kante" ? edgeName(value) : f.wahl[value]);
+
+  // The student's answer to the open question; the step follows with the
+  // verdict and, for a wrong answer, the reason the recorded run gives.
+  function answer(value) {
+    if (!questionOpen()) return;
+    const f = steps[at].f;
+    let verdict;
+    let right = true;
+    if (value === f.richtig) {
+      verdict = "Richtig: " + answerName(f, value) + ".";
+    } else if (f.gleich.includes(value)) {
+      verdict = "Richtig, " + answerName(f, value) + " ist " + f.regel + ".";
     } else {
-      urteil = "Falsch: " + name(wert) + ". Richtig ist " + name(f.richtig) + (f.gleich.length ? " (" + f.regel + ")" : "") + ".";
+      right = false;
+      const reason = f.grund;
+      verdict = "Falsch: " + answerName(f, value) + ". Richtig ist " + answerName(f, f.richtig) +
+        (f.gleich.length ? " (" + f.regel + ")" : "") + "." + (reason ? " " + reason : "");
     }
-    ++gefragt;
-    beantwortet.add(jetzt);
-    el("urteil").textContent = urteil;
-    zeige(jetzt + 1);
+    answers.set(at, { value, right, verdict });
+    go(at + 1);
   }
 
-  function waehle(art, nr) {
-    if (!frageOffen()) return;
-    const f = schritte[jetzt].f;
-    if (f.art !== art) {
-      el("urteil").textContent = f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle unten.";
+  function choose(kind, k) {
+    if (!questionOpen()) return;
+    const f = steps[at].f;
+    if (f.art !== kind) {
+      hint = { at, text: f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle unten." };
+      showQuestion();
       return;
     }
-    antworte(nr);
+    answer(k);
   }
-  for (const [v, g] of knoten) g.addEventListener("click", () => waehle("knoten", v));
-  for (const [e, g] of kanten) g.addEventListener("click", () => waehle("kante", e));
-
-  function schalteUeben(an) {
-    ueben = an;
-    halte();
-    el("schalter-ueben").setAttribute("aria-pressed", an ? "true" : "false");
-    el("spielen").disabled = an;
-    el("urteil").textContent = an ? "Üben: Vor jedem gefragten Schritt wählst du, was als Nächstes kommt." : "";
-    zeige(jetzt);
+  for (const [v, g] of vertices) g.addEventListener("click", event => { event.stopPropagation(); choose("knoten", v); });
+  for (const [e, g] of edges) g.addEventListener("click", event => { event.stopPropagation(); choose("kante", e); });
+  if (svg) {
+    svg.addEventListener("click", () => {
+      if (!questionOpen()) return;
+      hint = { at, text: "Daneben: dort ist weder ein Knoten noch eine Kante. Klicke auf einen Kreis oder eine Linie." };
+      showQuestion();
+    });
   }
 
-  function halte() {
-    if (uhr !== null) clearInterval(uhr);
-    uhr = null;
-    el("spielen").textContent = "▶ Abspielen";
-    el("spielen").setAttribute("aria-label", "Abspielen (Leertaste)");
-    el("spielen").setAttribute("aria-pressed", "false");
+  // A new round: no answers, no skips, asked from `from` on.
+  function startRound(from) {
+    practising = true;
+    roundFrom = from;
+    answers.clear();
+    skipped.clear();
+    hint = null;
+    halt();
+    el("practice-switch").setAttribute("aria-pressed", "true");
+    show(from);
+  }
+  function stopPractice() {
+    practising = false;
+    hint = null;
+    el("practice-switch").setAttribute("aria-pressed", "false");
+    show(at);
+  }
+  const switchPractice = () => (practising ? stopPractice() : startRound(at === resultStep ? 0 : at));
+
+  function halt() {
+    if (timer !== null) clearInterval(timer);
+    timer = null;
+    el("play").textContent = "▶ Abspielen";
+    el("play").setAttribute("aria-label", "Abspielen (Leertaste)");
+    el("play").setAttribute("aria-pressed", "false");
   }
 
-  function spiele() {
-    if (ueben) return;
-    if (jetzt === letzter) zeige(0);
-    uhr = setInterval(() => zeige(jetzt + 1), 3000 / Number(el("tempo").value));
-    el("spielen").textContent = "⏸ Pause";
-    el("spielen").setAttribute("aria-label", "Pause (Leertaste)");
-    el("spielen").setAttribute("aria-pressed", "true");
+  // Playing stops at an open question rather than passing it.
+  function tick() {
+    if (questionOpen()) { halt(); return; }
+    go(at + 1);
   }
-  const spieleOderHalte = () => (uhr === null ? spiele() : halte());
+  function play() {
+    if (questionOpen()) return;
+    if (at === resultStep) show(practising ? roundFrom : 0);
+    timer = setInterval(tick, 3000 / Number(el("speed").value));
+    el("play").textContent = "⏸ Pause";
+    el("play").setAttribute("aria-label", "Pause (Leertaste)");
+    el("play").setAttribute("aria-pressed", "true");
+  }
+  const playOrHalt = () => (timer === null ? play() : halt());
 
-  function ausAdresse() {
-    const treffer = /^#schritt-(\d+)$/.exec(location.hash);
-    return treffer ? Number(treffer[1]) : 0;
+  // "#schritt-N", "#ueben" and "#ueben-schritt-N".
+  function fromAddress() {
+    const found = /^#(ueben)?(?:-?schritt-(\d+))?$/.exec(location.hash);
+    if (!found) return { practice: false, step: 0 };
+    return { practice: !!found[1], step: found[2] ? Number(found[2]) : 0 };
+  }
+  function followAddress() {
+    const { practice, step } = fromAddress();
+    if (practice && !practising) startRound(step);
+    else if (practice) go(step);
+    else if (practising) { practising = false; el("practice-switch").setAttribute("aria-pressed", "false"); show(step); }
+    else show(step);
   }
 
-  el("anfang").addEventListener("click", () => zeige(0));
-  el("zurueck").addEventListener("click", () => zeige(jetzt - 1));
-  el("weiter").addEventListener("click", () => zeige(jetzt + 1));
-  el("ende").addEventListener("click", () => zeige(letzter));
-  el("spielen").addEventListener("click", spieleOderHalte);
-  el("schalter-ueben").addEventListener("click", () => schalteUeben(!ueben));
-  el("tempo").addEventListener("change", () => { if (uhr !== null) { halte(); spiele(); } });
-  window.addEventListener("hashchange", () => {
-    if (location.hash === "#ueben") { if (!ueben) schalteUeben(true); } else if (!ueben) zeige(ausAdresse());
-  });
-  document.addEventListener("keydown", ereignis => {
+  // Print and picture. The worksheet shows the drawing at this step, an
+  // empty table and the question; its answer key, on the next page, the
+  // step that follows and the table after it.
+  function printStep(worksheet) {
+    halt();
+    document.body.dataset.print = worksheet ? "worksheet" : "step";
+    if (worksheet) fillWorksheet();
+    window.print();
+  }
+  window.addEventListener("afterprint", () => { delete document.body.dataset.print; });
+  function fillWorksheet() {
+    const sheet = el("worksheet");
+    sheet.textContent = "";
+    const add = (tag, text, parent) => {
+      const node = document.createElement(tag);
+      if (text !== undefined) node.textContent = text;
+      (parent || sheet).appendChild(node);
+      return node;
+    };
+    const k = Math.min(at, steps.length - 1);
+    const next = steps[k];
+    const task = add("div", undefined);
+    task.className = "task";
+    add("h2", "Arbeitsblatt: " + document.querySelector("h1").textContent, task);
+    add("p", k === 0 ? "Der Graph vor dem ersten Schritt." : "Stand nach " + steps[k - 1].t, task);
+    const f = next && next.f;
+    add("p", f && f.art === "knoten" ? "Welcher Knoten kommt als Nächstes dran?"
+      : f && f.art === "kante" ? "Welche Kante kommt als Nächstes aus der Warteschlange?"
+      : f ? edgeName(next.e) + ": " + f.wahl.join(" oder ") + "?" : "Was geschieht im nächsten Schritt?", task);
+    add("p", "Trage den Zustand nach dem nächsten Schritt (Schritt " + (k + 1) + ") in die Tabelle ein.", task);
+    const empty = add("table", undefined, task);
+    empty.createTHead();
+    empty.createTBody();
+    fillTable(empty);
+    const key = add("div", undefined);
+    key.className = "answer-key";
+    add("h2", "Lösung", key);
+    add("p", next ? next.t : "", key);
+    if (next && codeLines[next.z]) add("p", "Zeile " + (next.z + 1) + ": " + run.code[next.z].trim(), key);
+    const filled = add("table", undefined, key);
+    filled.createTHead();
+    filled.createTBody();
+    const after = stateAfter(k + 1);
+    fillTable(filled).forEach((row, v) => row.forEach((td, column) => { td.textContent = after.cells[v][column]; }));
+    if (after.note) add("p", after.note, key);
+  }
+
+  // The drawing of this step as a file of its own: the styles the page
+  // gives each shape are written onto it, with the step's line above and
+  // the legend below, so that it looks the same anywhere.
+  function drawingAsSvg() {
+    const copy = svg.cloneNode(true);
+    const shapes = "path, polygon, polyline, ellipse, circle, text, rect";
+    const from = svg.querySelectorAll(shapes);
+    const to = copy.querySelectorAll(shapes);
+    const properties = ["fill", "fill-opacity", "stroke", "stroke-width", "stroke-dasharray", "stroke-opacity",
+                        "stroke-linecap", "font-weight", "font-size", "font-family", "paint-order", "opacity"];
+    from.forEach((shape, k) => {
+      if (shape.closest("defs")) return;
+      const style = getComputedStyle(shape);
+      for (const name of properties) to[k].setAttribute(name, style.getPropertyValue(name));
+      if (style.display === "none" || style.visibility === "hidden") to[k].setAttribute("display", "none");
+    });
+    copy.querySelectorAll(".hit, .focus-ring").forEach(node => node.remove());
+    copy.querySelectorAll("[tabindex], [role], [aria-label]").forEach(node => {
+      for (const name of ["tabindex", "role", "aria-label"]) node.removeAttribute(name);
+    });
+    const [x0, y0, w, h] = whole;
+    copy.setAttribute("viewBox", whole.join(" "));
+    const top = 50;
+    const legendItems = [...el("legend").children];
+    const rowHeight = 22;
+    const legendHeight = 12 + legendItems.length * rowHeight;
+    const width = Math.ceil(Math.max(w, 420, 16 + 7.5 * el("text").textContent.length));
+    const height = Math.ceil(top + h + legendHeight);
+    copy.setAttribute("x", (width - w) / 2);
+    copy.setAttribute("y", top);
+    copy.setAttribute("width", w);
+    copy.setAttribute("height", h);
+    copy.removeAttribute("style");
+    const out = make("svg", { xmlns: svgNs, width, height, viewBox: `0 0 ${width} ${height}` });
+    out.appendChild(make("rect", { width, height, fill: "#ffffff" }));
+    const line = (text, y, size, weight) => {
+      const t = make("text", { x: 8, y, "font-family": "sans-serif", "font-size": size, "font-weight": weight || "normal", fill: "#111111" });
+      t.textContent = text;
+      out.appendChild(t);
+    };
+    line(document.querySelector("h1").textContent + " – " + el("number").textContent, 18, 15, "bold");
+    line(el("text").textContent, 38, 13);
+    out.appendChild(copy);
+    legendItems.forEach((li, k) => {
+      const y = top + h + 12 + k * rowHeight;
+      const picture = li.querySelector("svg").cloneNode(true);
+      const fromParts = li.querySelectorAll("svg " + shapes.split(", ").join(", svg "));
+      const toParts = picture.querySelectorAll(shapes);
+      fromParts.forEach((shape, n) => {
+        const style = getComputedStyle(shape);
+        for (const name of properties) toParts[n].setAttribute(name, style.getPropertyValue(name));
+      });
+      picture.setAttribute("x", 8);
+      picture.setAttribute("y", y);
+      picture.setAttribute("width", 36);
+      picture.setAttribute("height", 19);
+      picture.removeAttribute("aria-hidden");
+      out.appendChild(picture);
+      const t = make("text", { x: 52, y: y + 14, "font-family": "sans-serif", "font-size": 13, fill: "#111111" });
+      t.textContent = li.textContent.trim();
+      out.appendChild(t);
+    });
+    return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(out) + "\n";
+  }
+  function saveSvg() {
+    if (!svg) return;
+    const blob = new Blob([drawingAsSvg()], { type: "image/svg+xml" });
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = run.algorithmus + "-" + (at === resultStep ? "ergebnis" : "schritt-" + at) + ".svg";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  el("first").addEventListener("click", () => show(0));
+  el("back").addEventListener("click", () => show(at - 1));
+  el("next").addEventListener("click", () => go(at + 1));
+  el("last").addEventListener("click", () => go(resultStep));
+  el("play").addEventListener("click", playOrHalt);
+  el("practice-switch").addEventListener("click", switchPractice);
+  el("new-round").addEventListener("click", () => startRound(0));
+  el("print-step").addEventListener("click", () => printStep(false));
+  el("print-worksheet").addEventListener("click", () => printStep(true));
+  el("save-svg").addEventListener("click", saveSvg);
+  el("speed").addEventListener("change", () => { if (timer !== null) { halt(); play(); } });
+  window.addEventListener("hashchange", followAddress);
+
+  // Keys: a focused control keeps Space and Enter for itself; the playing
+  // keys act where the focus is on the drawing, on the step controls or on
+  // nothing in particular.
+  document.addEventListener("keydown", event => {
     // Alt+Left and the like belong to the browser (history, tabs).
-    if (ereignis.altKey || ereignis.ctrlKey || ereignis.metaKey) return;
-    const ziel = ereignis.target;
-    if (ereignis.key === "Enter" && ziel.getAttribute && ziel.getAttribute("role") === "button" && ziel.id) {
-      ereignis.preventDefault();
-      const nr = Number(ziel.id.slice(1));
-      waehle(ziel.id[0] === "v" ? "knoten" : "kante", nr);
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    const target = event.target;
+    const key = event.key;
+    const inDrawing = target.closest && target.closest("#drawing");
+    if ((key === "Enter" || key === " ") && inDrawing && target.getAttribute("role") === "button" && target.id) {
+      event.preventDefault();
+      choose(target.id[0] === "v" ? "knoten" : "kante", Number(target.id.slice(1)));
       return;
     }
-    if (ereignis.key === " ") {
-      // The key plays and pauses wherever the focus is; the focused button
-      // is not pressed as well.
-      ereignis.preventDefault();
-      if (!ueben) spieleOderHalte();
+    const typing = target.matches && target.matches("input, select, textarea");
+    const control = target.matches && target.matches("button, input, select, textarea, a[href]");
+    if (key === "Enter" && target.matches && target.matches("input[type=checkbox]")) {
+      // Enter toggles the checkbox as Space does.
+      event.preventDefault();
+      target.click();
       return;
     }
-    if ((ereignis.key === "+" || ereignis.key === "-") && ziel.tagName !== "INPUT") {
-      ereignis.preventDefault();
-      el(ereignis.key === "+" ? "groesser" : "kleiner").click();
+    if (control && (key === " " || key === "Enter")) return;
+    if (typing) return;
+    if (key === "+" || key === "-") {
+      event.preventDefault();
+      el(key === "+" ? "zoom-in" : "zoom-out").click();
       return;
     }
-    if (ereignis.key === "u" || ereignis.key === "U") {
-      if (ziel.tagName === "INPUT") return;
-      ereignis.preventDefault();
-      schalteUeben(!ueben);
+    if (key === "u" || key === "U") {
+      event.preventDefault();
+      switchPractice();
       return;
     }
-    const schritt = { Home: 0, End: letzter, ArrowLeft: jetzt - 1, ArrowRight: jetzt + 1 }[ereignis.key];
-    if (schritt === undefined || ziel.tagName === "INPUT") return;
-    ereignis.preventDefault();
-    zeige(schritt);
+    const free = target === document.body || target === document.documentElement || inDrawing ||
+                 (target.closest && target.closest("#step-controls"));
+    if (!free) return;
+    if (key === " ") {
+      event.preventDefault();
+      playOrHalt();
+      return;
+    }
+    const moves = { Home: () => show(0), End: () => go(resultStep), ArrowLeft: () => show(at - 1), ArrowRight: () => go(at + 1) };
+    if (!moves[key]) return;
+    event.preventDefault();
+    moves[key]();
   });
-  document.addEventListener("keyup", ereignis => { if (ereignis.key === " ") ereignis.preventDefault(); });
-  el("weiter").focus({ preventScroll: true });
-  if (location.hash === "#ueben") schalteUeben(true); else zeige(ausAdresse());
+  el("next").focus({ preventScroll: true });
+  if (fromAddress().practice) startRound(fromAddress().step); else show(fromAddress().step);
 })();

@@ -43,6 +43,7 @@ const CodeLine codeLines[] = {
     {TraceEvent::bfsTake, "  nimm den vordersten Knoten v heraus", ""},
     {TraceEvent::bfsVisit, "    sonst: markiere w, edgeTo[w] = v, reihe w hinten ein", ""},
     {TraceEvent::bfsSeen, "    wenn w markiert ist: nichts zu tun", ""},
+    {TraceEvent::bfsEnd, "solange die Warteschlange nicht leer ist:", ""},
     {TraceEvent::primStart, "nimm s in den Baum, reihe seine Kanten ein", ""},
     {TraceEvent::primJoin, "    nimm den neuen Knoten in den Baum, reihe seine Kanten zu Knoten außerhalb ein", ""},
     {TraceEvent::primKeep, "  sonst: behalte sie", ""},
@@ -67,6 +68,8 @@ const CodeLine codeLines[] = {
      "Bellman-Ford:"},
     {TraceEvent::roundNoRelax, "    sonst: keine Verbesserung", "Bellman-Ford:"},
     {TraceEvent::roundCycle, "  noch Verbesserungen in Runde V: negativer Zyklus", "Bellman-Ford:"},
+    {TraceEvent::roundingCycle,
+     "ein Kreis, genau summiert nicht negativ (Rundung): Bellman-Ford von vorn, genau gerechnet", ""},
 };
 
 // The index of the line that `event` means in its algorithm's pseudo-code.
@@ -213,8 +216,10 @@ void checkSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, Verdict& ve
         Graphsearch::breadthFirst(G, s, marked, edgeTo, log);
     }
     const EdgeNames names(G);
-    REQUIRE(trace.steps.size() == log.events.size());
+    // Breadth-first search closes with a step of its own: the queue is empty.
+    REQUIRE(trace.steps.size() == log.events.size() + (depthFirst ? 0 : 1));
     std::size_t queued = 0;  // breadth first: the queue's entries
+    std::vector<bool> reached(G.getV(), false);
     for (std::size_t k = 0; k < log.events.size(); ++k) {
         const SearchLog::Event& e = log.events[k];
         Expected x{TraceEvent::dfsStart};
@@ -225,11 +230,22 @@ void checkSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, Verdict& ve
                     x.event = depthFirst ? TraceEvent::dfsStart : TraceEvent::bfsStart;
                 } else {
                     x.event = depthFirst ? TraceEvent::dfsVisit : TraceEvent::bfsVisit;
-                    x.kind = TraceQuestion::vertex;
-                    x.answer = e.v;
-                    x.candidates = {e.v};
+                    // A choice only where the rest of the list, from this
+                    // edge on, still leads to another vertex not yet marked.
+                    const std::vector<Edge>& list = G.adjacent(e.from);
+                    bool choice = false;
+                    for (std::size_t p = e.position + 1; p < list.size(); ++p) {
+                        const int w = list[p].other(e.from);
+                        choice = choice || (!reached[w] && w != e.v);
+                    }
+                    if (choice) {
+                        x.kind = TraceQuestion::vertex;
+                        x.answer = e.v;
+                        x.candidates = {e.v};
+                    }
                     REQUIRE(trace.steps[k].edge == names.at(e.from, e.position));
                 }
+                reached[e.v] = true;
                 break;
             case SearchLog::Event::seen: x.event = depthFirst ? TraceEvent::dfsSeen : TraceEvent::bfsSeen; break;
             case SearchLog::Event::finished: x.event = TraceEvent::dfsReturn; break;
@@ -244,6 +260,7 @@ void checkSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, Verdict& ve
         }
         checkStep(trace, k, x, "", verdict);
     }
+    if (!depthFirst) checkStep(trace, log.events.size(), Expected{TraceEvent::bfsEnd}, "", verdict);
     checkEdgeMarks(trace, endsOf(G), false);
 }
 

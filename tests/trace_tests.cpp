@@ -980,6 +980,7 @@ TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keye
         const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
         Trace reference;
         DijkstraRecorder recorder(reference, G, s, plan.stop);
+        recorder.goal = plan.negativeReachable ? t : -1;
         ShortestPaths::Search search;
         ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
         REQUIRE(trace.steps.size() == reference.steps.size());
@@ -989,4 +990,106 @@ TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keye
             REQUIRE(trace.steps[k].container == reference.steps[k].container);
         }
     }
+}
+
+namespace {
+
+// The step with this text, which the run must have.
+const TraceStep& stepSaying(const Trace& trace, const std::string& text) {
+    const auto found = std::find_if(trace.steps.begin(), trace.steps.end(),
+                                    [&](const TraceStep& step) { return step.text.find(text) != std::string::npos; });
+    REQUIRE(found != trace.steps.end());
+    return *found;
+}
+
+}  // namespace
+
+// Small graphs worked by hand: a question only where there is a choice,
+// with the reason that decides it.
+TEST_CASE("Exercise questions: asked only where there is a choice, with the reason that decides") {
+    EdgeWeightedGraph G(3);
+    G.add(Edge(0, 1, 1.0));
+    G.add(Edge(1, 2, 2.0));
+    G.add(Edge(0, 2, 3.0));
+    SECTION("breadth-first search: the list's order, a queue of one, the closing step") {
+        const Trace trace = traceSearch(G, 0, false);
+        CHECK(stepSaying(trace, "0 aus der Warteschlange").question.kind == TraceQuestion::none);  // alone in it
+        // 0's list holds 1 and 2, both unmarked: the first reached is asked,
+        // the second, then the only one left, is not.
+        const TraceStep& first = trace.steps[2];
+        const TraceStep& second = trace.steps[3];
+        REQUIRE(first.question.kind == TraceQuestion::vertex);
+        const std::string other = first.question.answer == 1 ? "2" : "1";
+        CHECK(first.question.reason.find(std::to_string(first.question.answer) + " steht darin vor " + other) !=
+              std::string::npos);
+        CHECK(first.question.reason.find("Die Liste von 0") == 0);
+        CHECK(second.question.kind == TraceQuestion::none);
+        const TraceStep& take = trace.steps[4];  // two in the queue: asked, the front answers
+        CHECK(take.question.kind == TraceQuestion::vertex);
+        CHECK(take.question.reason.find("vordersten Knoten heraus, " + std::to_string(take.question.answer)) !=
+              std::string::npos);
+        CHECK(trace.steps.back().text == "die Warteschlange ist leer: die Suche endet");
+        CHECK(trace.steps.back().event == TraceEvent::bfsEnd);
+        CHECK(pseudoCode(trace.algorithm)[pseudoCodeLine(TraceEvent::bfsEnd)] ==
+              "solange die Warteschlange nicht leer ist:");
+    }
+    SECTION("depth-first search: the vertices on the stack are drawn waiting, finished ones not") {
+        const Trace trace = traceSearch(G, 0, true);
+        std::size_t visits = 0;
+        std::size_t k = 0;
+        while (visits < 2) visits += trace.steps[k++].event == TraceEvent::dfsVisit;
+        const TraceState deepest = replay(trace, k, 3, 3);  // 0, then two more visited, none finished
+        CHECK(deepest.waiting == std::vector<bool>{true, true, true});
+        const TraceState end = replay(trace, trace.steps.size(), 3, 3);
+        CHECK(end.waiting == std::vector<bool>{false, false, false});
+        CHECK(end.marked == std::vector<bool>{true, true, true});
+    }
+    SECTION("Prim: the kept edge's row and the weight change at the kept step") {
+        const Trace trace = tracePrim(G, 0);
+        REQUIRE(trace.steps[1].text == "0-1 [1] aus der Warteschlange: behalten, 1 ist neu");
+        const TraceState kept = replay(trace, 2, 3, 3);
+        CHECK(kept.cells[1] == std::vector<std::string>{"ja", "0-1 [1]"});
+        CHECK(kept.note == "Gewicht bisher: 1");
+        CHECK(replay(trace, 3, 3, 3).cells == kept.cells);  // the joining step only marks and queues
+        CHECK(trace.steps[1].question.kind == TraceQuestion::edge);
+        CHECK(trace.steps[1].question.reason.find("leichteste") != std::string::npos);
+        CHECK(trace.steps[1].question.reason.find("0-1 [1]") != std::string::npos);
+        // The last pop takes 0-2 [3] from a queue of one: shown, not asked.
+        CHECK(trace.steps.back().question.kind == TraceQuestion::none);
+    }
+    SECTION("Kruskal: the trees that decide") {
+        const Trace trace = traceKruskal(G);
+        CHECK(stepSaying(trace, "0-1 [1] aus").question.reason ==
+              "0 liegt in Baum 0, 1 in Baum 1: verschiedene Bäume, die Kante schließt keinen Kreis.");
+        CHECK(stepSaying(trace, "0-2 [3] aus").question.reason ==
+              "0 und 2 liegen beide in Baum 0: die Kante schlösse einen Kreis.");
+    }
+}
+
+TEST_CASE("Dijkstra's questions give the d values that decide; past the target with negative weights it says why") {
+    EdgeWeightedDigraph D(3);
+    D.add(DirectedEdge(0, 1, 4.0));
+    D.add(DirectedEdge(0, 2, 1.0));
+    D.add(DirectedEdge(2, 1, 2.0));
+    D.add(DirectedEdge(1, 2, 5.0));
+    const Trace trace = traceDijkstra(D, 0, 1);
+    CHECK(trace.steps[1].question.kind == TraceQuestion::none);  // 0 alone in the queue
+    CHECK(stepSaying(trace, "0->1 [4]").question.reason == "d[0] + 4 = 0 + 4 = 4 < d[1] = ∞.");
+    CHECK(stepSaying(trace, "2->1 [2]").question.reason == "d[2] + 2 = 1 + 2 = 3 < d[1] = 4.");
+    const TraceStep& take = stepSaying(trace, "2 herausgenommen");
+    CHECK(take.question.reason.find("kleinsten d heraus: d[2] = 1") != std::string::npos);
+    CHECK(!trace.negativeReachable);
+    std::ostringstream page;
+    writeTracePage(page, trace, pageGraph(D), "<svg></svg>", "g.txt");
+    CHECK(page.str().find("\"ohne\":[7,8,9,10,11,12,13]") != std::string::npos);
+
+    D.add(DirectedEdge(1, 0, -1.0));
+    const Trace negative = traceDijkstra(D, 0, 1);
+    CHECK(negative.negativeReachable);
+    CHECK(stepSaying(negative, "1 herausgenommen").text ==
+          "1 herausgenommen, d[1] = 3: das Ziel; mit negativen Gewichten geht die Suche weiter, ein späterer Weg "
+          "kann noch kürzer sein");
+    std::ostringstream negativePage;
+    writeTracePage(negativePage, negative, pageGraph(D), "<svg></svg>", "g.txt");
+    CHECK(negativePage.str().find("\"ohne\":[]") != std::string::npos);
 }

@@ -123,7 +123,7 @@ void checkPage(const Trace& trace, const PageGraph& graph, const std::string& na
     writeTracePage(out, trace, graph, "<svg></svg>", name);
     const std::string page = out.str();
     require(validUtf8(page), "the page is valid UTF-8");
-    const std::string open = "<script type=\"application/json\" id=\"lauf\">";
+    const std::string open = "<script type=\"application/json\" id=\"trace-data\">";
     const std::size_t data = page.find(open);
     require(data != std::string::npos, "the page holds its data");
     const std::size_t end = page.find("</script>", data);

@@ -18,6 +18,7 @@ inline Trace referenceDijkstraSteps(const EdgeWeightedDigraph& G, int s, int t, 
     Trace trace;
     const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
     DijkstraRecorder recorder(trace, G, s, plan.stop);
+    recorder.goal = plan.negativeReachable ? t : -1;
     struct TieWatch : ShortestPaths::NoSearchEvents {
         bool tied = false;
         void queueChanged(const DistinctKeyQueue& pq) { tied = tied || pq.tieAmongFirst(shownEntries + 1); }

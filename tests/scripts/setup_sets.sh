@@ -66,7 +66,7 @@ setup() {
 asked() { grep -q -x "$1" "$work/asked"; }
 
 build=(cmake g++ make catch2 graphviz)
-browser=(valgrind chromium chromium-driver python3-selenium)
+browser=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils)
 
 setup run 0 yes kantenwerk-extra
 for package in "${build[@]}" kantenwerk-extra; do
