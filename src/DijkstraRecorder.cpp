@@ -251,11 +251,11 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     const int stop = negative ? -1 : t;
     DijkstraRecorder recorder(trace, G, s, stop, text);
     // The keyed queue decides among equal keys by its heap layout, and a
-    // re-keying rebuilds it. Where the trace never meets two equal keys among
-    // the entries it looks at (a pop the first, a queue line the first 12
-    // and whether more follow), every queue makes the same steps, and a
-    // queue that re-keys in log time makes them in E log V rather than E V;
-    // a silent run on it tells which case this is.
+    // re-keying rebuilds it. Where no two of the first 13 entries are ever
+    // equal (a pop looks at the first, a queue line at the first 12, and a
+    // 13th as near as the 12th could take its place), every queue makes the
+    // same steps, and a queue that re-keys in log time makes them in E log V
+    // rather than E V; a silent run on it tells which case this is.
     struct TieWatch : ShortestPaths::NoSearchEvents {
         bool tied = false;
         void queueChanged(const DistinctKeyQueue& pq) { tied = tied || pq.tieAmongFirst(shownEntries + 1); }
