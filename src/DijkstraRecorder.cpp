@@ -316,12 +316,12 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     trace.negativeReachable = plan.negativeReachable;
     recorder.goal = plan.negativeReachable ? t : -1;
     // The keyed queue decides among equal keys by its heap layout, and a
-    // re-keying rebuilds it. Where the trace never meets two equal keys among
-    // the entries it looks at (a pop the first, a queue line the first 12
-    // and whether more follow), every queue makes the same steps, and a
-    // queue that re-keys in log time makes them in E log V rather than E V;
-    // SwitchingKeyQueue is that queue until such keys meet, and the keyed
-    // queue's layout from then on.
+    // re-keying rebuilds it. Where no two of the first 13 entries are ever
+    // equal (a pop looks at the first, a queue line at the first 12, and a
+    // 13th as near as the 12th could take its place), every queue makes the
+    // same steps, and a queue that re-keys in log time makes them in E log V
+    // rather than E V; SwitchingKeyQueue is that queue until such keys meet,
+    // and the keyed queue's layout from then on.
     static_assert(SwitchingKeyQueue::watched == shownEntries + 1);
     ShortestPaths::menuSearch<SwitchingKeyQueue>(G, s, plan, search, recorder);
     recorder.finish();

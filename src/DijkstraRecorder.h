@@ -1,3 +1,5 @@
+// The recorder of the shortest-path search and the Bellman-Ford rounds past
+// its bound; traceDijkstra (Trace.h) runs it.
 #pragma once
 
 #include <cstddef>

@@ -2,12 +2,12 @@
 // so that change costs log n instead of the keyed queue's rebuild, and an
 // ordered count of its keys. Among equal keys only the keyed queue's heap
 // layout (PriorityQueue.h, TieOrderQueue.h) decides which comes out first;
-// as long as the k smallest keys are all different, the first k entries in
-// pop order are the same in every queue of the same entries. So a search
+// as long as the k + 1 smallest keys are all different, the first k entries
+// in pop order are the same in every queue of the same entries. So a search
 // that never looks further than the first k entries (a pop looks at one, a
-// queue line at 12 and whether a 13th follows) makes exactly the keyed
-// queue's steps on this queue while tieAmongFirst(k) stays false after every
-// change. Keys must not be NaN. Time log n per operation.
+// queue line at 12) makes exactly the keyed queue's steps on this queue
+// while tieAmongFirst(k + 1) stays false after every change. Keys must not
+// be NaN. Time log n per operation.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +20,12 @@ public:
     bool empty() const { return keys.empty(); }
     std::size_t size() const { return keys.size(); }
     int topValue() const { return values.front(); }
-    // Whether two of the k smallest queued keys are equal. Time k.
+    // Whether two of the k smallest queued entries have equal keys. Time k.
     bool tieAmongFirst(std::size_t k) const {
-        std::size_t seen = 0;
-        for (auto key = queued.begin(); key != queued.end() && seen < k; ++key) {
+        std::size_t before = 0;  // entries of smaller keys, each key held once so far
+        for (auto key = queued.begin(); key != queued.end() && before + 1 < k; ++key) {
             if (key->second > 1) return true;
-            ++seen;
+            ++before;
         }
         return false;
     }

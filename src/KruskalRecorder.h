@@ -1,3 +1,4 @@
+// The recorder of Kruskal's search; traceKruskal (Trace.h) runs it.
 #pragma once
 
 #include <cstddef>

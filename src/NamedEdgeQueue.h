@@ -1,3 +1,5 @@
+// The spanning trees' edge queue with each edge's name, as Prim's and
+// Kruskal's recorders follow it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The recorder of Prim's search; tracePrim (Trace.h) runs it.
 #pragma once
 
 #include <cstddef>

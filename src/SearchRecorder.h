@@ -1,3 +1,5 @@
+// The recorder of the depth-first and breadth-first searches; traceSearch
+// (Trace.h) runs a search with it.
 #pragma once
 
 #include <cstddef>

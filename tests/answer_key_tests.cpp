@@ -625,12 +625,8 @@ TEST_CASE("Answer key: every question holds against the step it hides, every lin
 }
 
 // A question needs a choice: a pop from a queue that holds one entry has
-// none. Today's recorders still ask there (breadth first, Prim, Dijkstra);
-// the page's change that stops it makes this test pass: then drop the
-// [!shouldfail] tag.
-TEST_CASE("Answer key: no question on a pop from a queue of one entry", "[!shouldfail]") {
-    REQUIRE(checkAll().singleAsked == 0);
-}
+// none, and is shown, not asked.
+TEST_CASE("Answer key: no question on a pop from a queue of one entry") { REQUIRE(checkAll().singleAsked == 0); }
 
 TEST_CASE("Answer key: a run past the bound reaches Bellman-Ford's rounds") {
     const Trace trace = traceDijkstra(pastTheBound(8), 0, 16);

@@ -81,6 +81,41 @@ TEST_CASE("The first entries of a heap in pop order equal a popped copy's, ties 
     }
 }
 
+TEST_CASE("A tie among the first k entries: two of the k smallest keys equal, counted in entries") {
+    struct Case {
+        std::vector<double> keys;
+        std::size_t k;
+        bool tied;
+    };
+    const std::vector<double> distinct12 = {12, 1, 11, 2, 10, 3, 9, 4, 8, 5, 7, 6};
+    auto with = [&distinct12](std::vector<double> more) {
+        std::vector<double> keys = distinct12;
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    const Case cases[] = {
+        {with({13, 13}), 13, false},                           // 14 entries: the tie is between the 13th and the 14th
+        {with({13, 13}), 14, true},  {with({12}), 12, false},  // 13 entries: the 12th and the 13th tie
+        {with({12}), 13, true},      {{0, 0}, 1, false},      {{0, 0}, 2, true}, {{5}, 13, false}, {{}, 13, false},
+        {{3, 1, 3, 1}, 2, true},
+    };
+    for (const Case& c : cases) {
+        INFO(c.keys.size() << " entries, k " << c.k);
+        DistinctKeyQueue queue;
+        for (std::size_t v = 0; v < c.keys.size(); ++v) queue.push(static_cast<int>(v), c.keys[v]);
+        CHECK(queue.tieAmongFirst(c.k) == c.tied);
+    }
+    // A re-keying that makes the tie, and one that ends it.
+    DistinctKeyQueue queue;
+    for (int v = 0; v < 14; ++v) queue.push(v, v);
+    CHECK_FALSE(queue.tieAmongFirst(14));
+    REQUIRE(queue.change(13, 12));
+    CHECK_FALSE(queue.tieAmongFirst(13));
+    CHECK(queue.tieAmongFirst(14));
+    REQUIRE(queue.change(13, 0.5));
+    CHECK_FALSE(queue.tieAmongFirst(14));
+}
+
 TEST_CASE("The queue that re-keys in log time hands out what the keyed queue does while its first keys differ") {
     std::mt19937 random(11);
     for (int run = 0; run < 600; ++run) {

@@ -958,6 +958,28 @@ TEST_CASE("Graphviz's layout: dot's layers while both counts are small, neato's 
     }
 }
 
+namespace {
+
+// Dijkstra's trace against the same run recorded on the keyed queue's heap
+// layout, step for step.
+void checkSameSteps(const EdgeWeightedDigraph& G, int s, int t) {
+    const Trace trace = traceDijkstra(G, s, t);
+    const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
+    Trace reference;
+    DijkstraRecorder recorder(reference, G, s, plan.stop);
+    recorder.goal = plan.negativeReachable ? t : -1;
+    ShortestPaths::Search search;
+    ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
+    REQUIRE(trace.steps.size() == reference.steps.size());
+    for (std::size_t k = 0; k < trace.steps.size(); ++k) {
+        INFO("step " << k + 1);
+        REQUIRE(trace.steps[k].text == reference.steps[k].text);
+        REQUIRE(trace.steps[k].container == reference.steps[k].container);
+    }
+}
+
+}  // namespace
+
 TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keyed queue's steps") {
     // Weights with many digits rarely tie, so most runs take the fast queue;
     // the tie-heavy ones fall back to the keyed queue's layout.
@@ -972,23 +994,19 @@ TEST_CASE("Dijkstra's trace on the queue that re-keys in log time makes the keye
             const double w = tieHeavy ? static_cast<double>(random() % 4) : spread(random);
             G.add(DirectedEdge(vertex(random), vertex(random), run % 2 == 0 ? std::abs(w) : w));
         }
-        const int s = 0;
-        const int t = V - 1;
         INFO("run " << run);
-        const Trace trace = traceDijkstra(G, s, t);
-        // The same run recorded on the keyed queue's heap layout.
-        const ShortestPaths::RunPlan plan = ShortestPaths::planRun(G, s, t);
-        Trace reference;
-        DijkstraRecorder recorder(reference, G, s, plan.stop);
-        recorder.goal = plan.negativeReachable ? t : -1;
-        ShortestPaths::Search search;
-        ShortestPaths::menuSearch<TieOrderQueue>(G, s, plan, search, recorder);
-        REQUIRE(trace.steps.size() == reference.steps.size());
-        for (std::size_t k = 0; k < trace.steps.size(); ++k) {
-            INFO("step " << k + 1);
-            REQUIRE(trace.steps[k].text == reference.steps[k].text);
-            REQUIRE(trace.steps[k].container == reference.steps[k].container);
-        }
+        checkSameSteps(G, 0, V - 1);
+    }
+    // A tie between the 13th and the 14th entry, gone again before the
+    // next pop, shows in no step: the queue lines end at the 12th. A tie
+    // between the 12th and the 13th does.
+    for (const double tied : {13.0, 12.0}) {
+        INFO("the 14th entry at " << tied);
+        EdgeWeightedDigraph G(15);
+        for (int w = 1; w <= 13; ++w) G.add(DirectedEdge(0, w, w));
+        G.add(DirectedEdge(0, 14, tied));
+        G.add(DirectedEdge(0, 14, 0.5));
+        checkSameSteps(G, 0, 14);
     }
 }
 
@@ -1081,7 +1099,7 @@ TEST_CASE("Dijkstra's questions give the d values that decide; past the target w
     CHECK(!trace.negativeReachable);
     std::ostringstream page;
     writeTracePage(page, trace, pageGraph(D), "<svg></svg>", "g.txt");
-    CHECK(page.str().find("\"ohne\":[7,8,9,10,11,12,13]") != std::string::npos);
+    CHECK(page.str().find("\"ohne\":[7,8,9,10,11,12,13,14]") != std::string::npos);
 
     D.add(DirectedEdge(1, 0, -1.0));
     const Trace negative = traceDijkstra(D, 0, 1);
