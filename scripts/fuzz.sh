@@ -2,8 +2,9 @@
 # Fuzzes for FUZZ_SECONDS each (default 60), from the committed seed corpora:
 # the graph file reader and every algorithm (graph_file_fuzzer), then the
 # console's menu loop on generated graph files and typed bytes
-# (console_fuzzer), then the command line's reading and the traces and pages
-# of every algorithm on generated graph files (trace_fuzzer). A finding
+# (console_fuzzer), then the command line, read and run in a folder of its
+# own with a stand-in dot, and the traces and pages of every algorithm on
+# generated graph files (trace_fuzzer). A finding
 # fails, and its input is printed.
 #
 #   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer|trace_fuzzer]   (default: all three)
