@@ -24,7 +24,10 @@ else
   echo "fuzz.sh: no llvm-symbolizer (Debian package llvm-14): a finding's stack shows addresses only" >&2
 fi
 CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs; else one per core.
+jobs=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
+cmake --build build-fuzz --target "${targets[@]}" "${jobs[@]}"
 
 status=0
 for target in "${targets[@]}"; do
