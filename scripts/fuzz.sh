@@ -2,8 +2,9 @@
 # Fuzzes for FUZZ_SECONDS each (default 60), from the committed seed corpora:
 # the graph file reader and every algorithm (graph_file_fuzzer), then the
 # console's menu loop on generated graph files and typed bytes
-# (console_fuzzer), then the command line's reading and the traces and pages
-# of every algorithm on generated graph files (trace_fuzzer). A finding
+# (console_fuzzer), then the command line, read and run in a folder of its
+# own with a stand-in dot, and the traces and pages of every algorithm on
+# generated graph files (trace_fuzzer). A finding
 # fails, and its input is printed.
 #
 #   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer|trace_fuzzer]   (default: all three)
@@ -23,7 +24,10 @@ else
   echo "fuzz.sh: no llvm-symbolizer (Debian package llvm-14): a finding's stack shows addresses only" >&2
 fi
 CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target "${targets[@]}" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs; else one per core.
+jobs=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
+cmake --build build-fuzz --target "${targets[@]}" "${jobs[@]}"
 
 status=0
 for target in "${targets[@]}"; do

@@ -12,7 +12,9 @@ program=${1:-}
 if [[ -z $program ]]; then
   bash scripts/setup.sh run chromium
   cmake -S . -B build >/dev/null
-  cmake --build build --target kantenwerk -j "$(nproc)" >/dev/null
+  jobs=()
+  [[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
+  cmake --build build --target kantenwerk "${jobs[@]}" >/dev/null
   program=build/kantenwerk
 fi
 while read -r name graph algorithm; do

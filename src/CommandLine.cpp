@@ -32,38 +32,46 @@
 
 namespace {
 
-void printHelp() {
-    std::cout << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
-                 "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
-                 "        kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
-                 "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
-                 "                   -o seite.html\n"
-                 "\n"
-                 "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot,\n"
-                 "--trace und --html läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und\n"
-                 "graph3.txt, dann folgt das Menü, das diese Dateien einliest.\n"
-                 "\n"
-                 "  ORDNER             in diesem Ordner arbeiten: dort sucht das Programm die drei\n"
-                 "                     Graphdateien (sonst im aktuellen Ordner)\n"
-                 "  --skip-self-check  den Selbsttest auslassen und gleich das Menü zeigen\n"
-                 "  --dot DATEI        die Graphdatei DATEI als Graphviz-DOT ausgeben und enden;\n"
-                 "                     mit einem Verfahren ist dessen Ergebnis hervorgehoben:\n"
-                 "                     dfs S, bfs S   Suchbaum der Tiefen- oder Breitensuche ab S\n"
-                 "                     prim S         minimaler Spannbaum nach Prim ab S\n"
-                 "                     kruskal        minimaler Spannwald nach Kruskal\n"
-                 "                     dijkstra S T   kürzester Weg von S nach T (gerichtet)\n"
-                 "  --trace DATEI      das Verfahren Schritt für Schritt, wie das Menü es rechnet:\n"
-                 "                     jeder Schritt eine Zeile, danach Warteschlange oder Stapel,\n"
-                 "                     am Ende das Ergebnis, wie das Menü es ausgibt\n"
-                 "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
-                 "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 500\n"
-                 "                     Knoten und 1000 Kanten)\n"
-                 "  -o, --output SEITE die Seite von --html in die Datei SEITE schreiben (sonst auf\n"
-                 "                     die Standardausgabe, aber nie aufs Terminal)\n"
-                 "  -h, -?, --help     diese Hilfe zeigen\n"
-                 "\n"
-                 "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
-                 "          kantenwerk --html graph1.txt dijkstra 0 6 -o dijkstra.html\n";
+// Where a command writes: its output, its messages, and whether the output
+// is a terminal.
+struct Streams {
+    std::ostream& out;
+    std::ostream& errors;
+    bool outIsTerminal;
+};
+
+void printHelp(std::ostream& out) {
+    out << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
+           "        kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]\n"
+           "        kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
+           "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
+           "                   -o seite.html\n"
+           "\n"
+           "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot,\n"
+           "--trace und --html läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und\n"
+           "graph3.txt, dann folgt das Menü, das diese Dateien einliest.\n"
+           "\n"
+           "  ORDNER             in diesem Ordner arbeiten: dort sucht das Programm die drei\n"
+           "                     Graphdateien (sonst im aktuellen Ordner)\n"
+           "  --skip-self-check  den Selbsttest auslassen und gleich das Menü zeigen\n"
+           "  --dot DATEI        die Graphdatei DATEI als Graphviz-DOT ausgeben und enden;\n"
+           "                     mit einem Verfahren ist dessen Ergebnis hervorgehoben:\n"
+           "                     dfs S, bfs S   Suchbaum der Tiefen- oder Breitensuche ab S\n"
+           "                     prim S         minimaler Spannbaum nach Prim ab S\n"
+           "                     kruskal        minimaler Spannwald nach Kruskal\n"
+           "                     dijkstra S T   kürzester Weg von S nach T (gerichtet)\n"
+           "  --trace DATEI      das Verfahren Schritt für Schritt, wie das Menü es rechnet:\n"
+           "                     jeder Schritt eine Zeile, danach Warteschlange oder Stapel,\n"
+           "                     am Ende das Ergebnis, wie das Menü es ausgibt\n"
+           "  --html DATEI       dieselben Schritte als eigenständige HTML-Seite, die sie über\n"
+           "                     der Zeichnung von Graphviz abspielt (braucht dot; bis 500\n"
+           "                     Knoten und 1000 Kanten)\n"
+           "  -o, --output SEITE die Seite von --html in die Datei SEITE schreiben (sonst auf\n"
+           "                     die Standardausgabe, aber nie aufs Terminal)\n"
+           "  -h, -?, --help     diese Hilfe zeigen\n"
+           "\n"
+           "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
+           "          kantenwerk --html graph1.txt dijkstra 0 6 -o dijkstra.html\n";
 }
 
 // A wrong call: one line on `errors`, and the status for it.
@@ -117,27 +125,27 @@ struct LoadedGraph {
 // Reads the call's file and checks its vertices against it. Returns 0, 1
 // for a file that cannot be read, or 2 for a vertex outside the graph, after
 // saying what is wrong.
-int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded) {
+int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded, std::ostream& errors) {
     const std::string name = printableName(call.file);
     if (!canOpenGraphFile(call.file)) {
-        std::cerr << "kantenwerk: " << name << ": keine lesbare Datei\n";
+        errors << "kantenwerk: " << name << ": keine lesbare Datei\n";
         return 1;
     }
     try {
         const GraphFile file = readGraphFile(call.file);
         loaded.emplace(LoadedGraph{EdgeWeightedGraph(file), EdgeWeightedDigraph(file)});
     } catch (const std::runtime_error& e) {
-        std::cerr << "kantenwerk: " << name << ": " << e.what() << '\n';
+        errors << "kantenwerk: " << name << ": " << e.what() << '\n';
         return 1;
     }
     const int V = loaded->graph.getV();
     for (const int v : call.vertices) {
         if (isInGrapf(loaded->graph, v)) continue;
-        std::cerr << "kantenwerk: " << name << ": Knoten " << v << " ist nicht im Graphen";
+        errors << "kantenwerk: " << name << ": Knoten " << v << " ist nicht im Graphen";
         if (V > 0) {
-            std::cerr << " (0 bis " << V - 1 << ")\n";
+            errors << " (0 bis " << V - 1 << ")\n";
         } else {
-            std::cerr << " (der Graph hat keine Knoten)\n";
+            errors << " (der Graph hat keine Knoten)\n";
         }
         return 2;
     }
@@ -156,16 +164,16 @@ struct TreeEdges : Graphsearch::NoVisitEvents {
 
 // kantenwerk --dot FILE [ALGORITHM VERTICES...]: the picture of a graph file,
 // with the result the menu would compute on it.
-int dotCommand(const AlgorithmCall& call) {
+int dotCommand(const AlgorithmCall& call, const Streams& io) {
     std::optional<LoadedGraph> loaded;
-    if (const int status = loadCallGraph(call, loaded)) return status;
+    if (const int status = loadCallGraph(call, loaded, io.errors)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
     const EdgeWeightedDigraph& D = loaded->digraph;
     const std::vector<int>& vertices = call.vertices;
 
     DotResult result;
     if (call.algorithm.empty()) {
-        writeDot(std::cout, G);
+        writeDot(io.out, G);
     } else if (call.algorithm == "dfs" || call.algorithm == "bfs") {
         std::vector<bool> marked(G.getV(), false);
         std::vector<int> edgeTo(G.getV(), -1);
@@ -177,16 +185,16 @@ int dotCommand(const AlgorithmCall& call) {
         }
         result.title = (call.algorithm == "dfs" ? "Tiefensuche ab " : "Breitensuche ab ") + std::to_string(vertices[0]);
         result.start = vertices[0];
-        writeDot(std::cout, G, tree.edges, result);
+        writeDot(io.out, G, tree.edges, result);
     } else if (call.algorithm == "prim") {
         const PrimMST prim(G, vertices[0]);
         result.title = "Prim ab " + std::to_string(vertices[0]) + ": Gewicht " + dotNumber(prim.weight());
         result.start = vertices[0];
-        writeDot(std::cout, G, prim.edges(), result);
+        writeDot(io.out, G, prim.edges(), result);
     } else if (call.algorithm == "kruskal") {
         const KruskalMST kruskal(G);
         result.title = "Kruskal: Gewicht " + dotNumber(kruskal.weight());
-        writeDot(std::cout, G, kruskal.edges(), result);
+        writeDot(io.out, G, kruskal.edges(), result);
     } else {
         const int s = vertices[0];
         const int t = vertices[1];
@@ -204,10 +212,10 @@ int dotCommand(const AlgorithmCall& call) {
         }
         result.start = s;
         result.target = t;
-        writeDot(std::cout, D, path, result);
+        writeDot(io.out, D, path, result);
     }
     if (isSlowForDot(G.getV(), G.getE())) {
-        std::cerr << "kantenwerk: Hinweis: bei " << G.getV() << " Knoten und " << G.getE()
+        io.errors << "kantenwerk: Hinweis: bei " << G.getV() << " Knoten und " << G.getE()
                   << " Kanten braucht dot sehr lange; Graphviz' sfdp zeichnet so große Graphen (sfdp -Tsvg)\n";
     }
     return 0;
@@ -227,10 +235,10 @@ Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded, std::ostream
 
 // kantenwerk --trace FILE ALGORITHM VERTICES...: every step of the run, then
 // the menu's result.
-int traceCommand(const AlgorithmCall& call) {
+int traceCommand(const AlgorithmCall& call, const Streams& io) {
     std::optional<LoadedGraph> loaded;
-    if (const int status = loadCallGraph(call, loaded)) return status;
-    traceOf(call, *loaded, &std::cout);
+    if (const int status = loadCallGraph(call, loaded, io.errors)) return status;
+    traceOf(call, *loaded, &io.out);
     return 0;
 }
 
@@ -260,18 +268,18 @@ bool writeWhole(const std::string& target, const std::string& text) {
 
 // kantenwerk --html FILE ALGORITHM VERTICES...: a page that plays the steps
 // of the run over Graphviz's drawing of the graph.
-int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& output) {
+int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& output, const Streams& io) {
     // A page of source text is no use on a screen.
-    if (!output && isatty(STDOUT_FILENO) == 1) {
-        std::cerr << "kantenwerk: --html schreibt eine HTML-Seite, nicht aufs Terminal: -o seite.html oder "
+    if (!output && io.outIsTerminal) {
+        io.errors << "kantenwerk: --html schreibt eine HTML-Seite, nicht aufs Terminal: -o seite.html oder "
                      "> seite.html anhängen\n";
         return 2;
     }
     std::optional<LoadedGraph> loaded;
-    if (const int status = loadCallGraph(call, loaded)) return status;
+    if (const int status = loadCallGraph(call, loaded, io.errors)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
     if (isTooLargeForPage(G.getV(), G.getE())) {
-        std::cerr << "kantenwerk: " << printableName(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
+        io.errors << "kantenwerk: " << printableName(call.file) << ": " << G.getV() << " Knoten und " << G.getE()
                   << " Kanten sind zu viel für eine Seite (Graphviz bräuchte zu lange); die Schritte zeigt "
                      "kantenwerk --trace\n";
         return 1;
@@ -288,43 +296,43 @@ int htmlCommand(const AlgorithmCall& call, const std::optional<std::string>& out
     std::string error;
     bool missing = false;
     const std::optional<std::string> svg =
-        layoutWithDot("dot", layoutArguments(G.getV(), G.getE()), 60, dot.str(), error, missing, [&G] {
-            std::cerr << "kantenwerk: dot zeichnet noch den Graphen (" << G.getV() << " Knoten, " << G.getE()
+        layoutWithDot("dot", layoutArguments(G.getV(), G.getE()), 60, dot.str(), error, missing, [&G, &io] {
+            io.errors << "kantenwerk: dot zeichnet noch den Graphen (" << G.getV() << " Knoten, " << G.getE()
                       << " Kanten) ...\n";
         });
     if (!svg) {
         if (missing) {
-            std::cerr << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";
+            io.errors << "kantenwerk: --html braucht Graphviz' dot; es fehlt (Debian-Paket graphviz)\n";
         } else {
-            std::cerr << "kantenwerk: " << error << "; die Schritte zeigt kantenwerk --trace\n";
+            io.errors << "kantenwerk: " << error << "; die Schritte zeigt kantenwerk --trace\n";
         }
         return 1;
     }
     const PageGraph drawn = trace.directed ? pageGraph(loaded->digraph) : pageGraph(G);
     if (!output) {
-        writeTracePage(std::cout, trace, drawn, *svg, call.file);
+        writeTracePage(io.out, trace, drawn, *svg, call.file);
         return 0;
     }
     std::ostringstream page;
     writeTracePage(page, trace, drawn, *svg, call.file);
     if (!writeWhole(*output, page.str())) {
-        std::cerr << "kantenwerk: " << printableName(*output) << ": lässt sich nicht schreiben\n";
+        io.errors << "kantenwerk: " << printableName(*output) << ": lässt sich nicht schreiben\n";
         return 1;
     }
     return 0;
 }
 
 // Makes `folder` the working directory; returns 0 or the status of a wrong call.
-int enterFolder(const std::string& folder) {
+int enterFolder(const std::string& folder, std::ostream& errors) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << "kantenwerk: '" << printableName(folder) << "' ist kein Ordner\n";
+        errors << "kantenwerk: '" << printableName(folder) << "' ist kein Ordner\n";
         return 2;
     }
     std::filesystem::current_path(folder, error);
     if (error) {
-        std::cerr << "kantenwerk: in '" << printableName(folder)
-                  << "' kann nicht gearbeitet werden: " << error.message() << '\n';
+        errors << "kantenwerk: in '" << printableName(folder) << "' kann nicht gearbeitet werden: " << error.message()
+               << '\n';
         return 2;
     }
     return 0;
@@ -376,20 +384,25 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call
     return 0;
 }
 
-int runCommandLine(const std::vector<std::string>& args) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors, bool outIsTerminal) {
+    const Streams io{out, errors, outIsTerminal};
     CommandLineCall call;
-    if (const int status = parseCommandLine(args, call, std::cerr)) return status;
+    if (const int status = parseCommandLine(args, call, errors)) return status;
     switch (call.mode) {
-        case CommandLineCall::Mode::help: printHelp(); return 0;
-        case CommandLineCall::Mode::dot: return dotCommand(call.algorithm);
-        case CommandLineCall::Mode::trace: return traceCommand(call.algorithm);
-        case CommandLineCall::Mode::html: return htmlCommand(call.algorithm, call.output);
+        case CommandLineCall::Mode::help: printHelp(out); return 0;
+        case CommandLineCall::Mode::dot: return dotCommand(call.algorithm, io);
+        case CommandLineCall::Mode::trace: return traceCommand(call.algorithm, io);
+        case CommandLineCall::Mode::html: return htmlCommand(call.algorithm, call.output, io);
         case CommandLineCall::Mode::menu: break;
     }
     if (call.folder) {
-        if (const int status = enterFolder(*call.folder)) return status;
+        if (const int status = enterFolder(*call.folder, errors)) return status;
     }
     if (!call.skipSelfCheck) runSelfCheck();  // the menu follows whatever its report says
     runMenu();
     return 0;
+}
+
+int runCommandLine(const std::vector<std::string>& args) {
+    return runCommandLine(args, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
 }

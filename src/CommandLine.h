@@ -40,3 +40,8 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call
 
 // Runs what the arguments ask for and returns the exit status.
 int runCommandLine(const std::vector<std::string>& args);
+// The same with the output and the messages of --help, --dot, --trace and
+// --html written to `out` and `errors`; `outIsTerminal` says whether `out`
+// is a screen (--html refuses to write its page there). The menu and its
+// self-check use the standard streams.
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors, bool outIsTerminal);

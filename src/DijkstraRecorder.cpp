@@ -296,7 +296,7 @@ void DijkstraRecorder::roundStarted(int which, const std::vector<int>& vertices)
     for (std::size_t k = 0; k < vertices.size() && k < shownEntries; ++k) entries.push_back(number(vertices[k]));
     out.step(TraceEvent::roundStart,
              "Bellman-Ford-" + containerLine(("Runde " + number(round)).c_str(), entries, vertices.size(), " "));
-    out.note("Bellman-Ford, Runde " + number(round));
+    out.note("Bellman-Ford, Runde " + number(round) + (exact ? ", genau gerechnet" : ""));
     for (const int v : vertices) {
         out.change(TraceChange::waiting, v);
         state(v, "in Runde " + number(round));

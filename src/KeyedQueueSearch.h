@@ -2,8 +2,8 @@
 // the Bellman-Ford rounds it gives way to past its bound. Both report what
 // they do to an observer at a few event points (as the Boost Graph Library's
 // visitors do); NoSearchEvents does nothing, so the plain search pays for
-// none of them. menuSearch decides which of them runs, for DijkstraSP and
-// the trace alike.
+// none of them. planRun decides how a run goes and menuSearch runs it, for
+// DijkstraSP and the trace alike.
 //
 // keyedQueueSearch: vertices leave a keyed min-queue (decrease-key through
 // change) in order of distance; a vertex whose distance improves after it

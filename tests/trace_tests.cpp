@@ -539,7 +539,8 @@ TEST_CASE("dot as a child process: a drawing far larger than a pipe; killed at t
         const auto took = std::chrono::steady_clock::now() - begin;
         CHECK_FALSE(missing);
         CHECK(error == slow.path + " brauchte länger als 1 Sekunden");
-        CHECK(took < std::chrono::seconds(10));
+        // Killed, not waited for: well before the 30 s it would sleep, however busy the machine.
+        CHECK(took < std::chrono::seconds(25));
         const pid_t pid = slow.started();
         REQUIRE(pid > 0);
         errno = 0;

@@ -1,13 +1,23 @@
 // libFuzzer target: the command line, the recorders and both writers of a
 // recorded run. The input's lines up to a line "~~" are an argument list for
 // parseCommandLine, which must either accept it consistently or refuse it
-// with one printable line and status 2; the rest is a graph file on which
-// every algorithm is traced: the trace must end with the menu's own report,
-// and the page, named after the first argument, must be valid UTF-8 with no
-// text of the file or the run able to start markup.
+// with one printable line and status 2; the rest is a graph file, written as
+// graph.txt into a folder of the fuzzer's own. An accepted call that names
+// no path outside that folder (no '/') is then run there, with a stand-in
+// dot first on PATH: --help, --dot, --trace and --html with or without -o,
+// its refusals and error lines (status, one printable line each; a failed
+// page leaves no file). On the graph file every algorithm is traced: the
+// trace must end with the menu's own report, the streamed text must be the
+// stored trace's, and the page, named after the first argument, must be
+// valid UTF-8 with no text of the file or the run able to start markup.
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -23,7 +33,6 @@
 #include "GraphFile.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
-#include "TempGraphFile.h"
 #include "Trace.h"
 #include "TracePage.h"
 
@@ -82,8 +91,8 @@ bool validUtf8(const std::string& text) {
     return true;
 }
 
-void checkCommandLine(const std::vector<std::string>& args) {
-    CommandLineCall call;
+// Returns whether parseCommandLine accepted the call, into `call`.
+bool checkCommandLine(const std::vector<std::string>& args, CommandLineCall& call) {
     std::ostringstream errors;
     const int status = parseCommandLine(args, call, errors);
     const std::string said = errors.str();
@@ -92,11 +101,11 @@ void checkCommandLine(const std::vector<std::string>& args) {
         require(said.rfind("kantenwerk: ", 0) == 0 && endsWith(said, " (Hilfe: kantenwerk --help)\n"),
                 "a wrong call is told in the usual form");
         require(noControlBytes(said.substr(0, said.size() - 1)), "a wrong call is one line without control bytes");
-        return;
+        return false;
     }
     require(said.empty(), "an accepted call says nothing");
     using Mode = CommandLineCall::Mode;
-    if (call.mode == Mode::menu || call.mode == Mode::help) return;
+    if (call.mode == Mode::menu || call.mode == Mode::help) return true;
     const std::string& algorithm = call.algorithm.algorithm;
     std::size_t vertices = 0;
     if (algorithm == "dfs" || algorithm == "bfs" || algorithm == "prim") {
@@ -108,14 +117,100 @@ void checkCommandLine(const std::vector<std::string>& args) {
     }
     require(call.algorithm.vertices.size() == vertices, "as many vertices as the algorithm needs");
     require(call.mode == Mode::html || !call.output, "-o only for a page");
+    return true;
 }
 
-// The recorded text must end with the report the menu prints itself.
-void checkTrace(const Trace& trace, const std::string& menuReport) {
+// The folder the calls run in, made once, with a stand-in dot in bin/ that
+// draws every graph as an empty picture.
+const std::filesystem::path& sandbox() {
+    static const std::filesystem::path folder = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "kantenwerk-fuzz-XXXXXX").string();
+        require(mkdtemp(name.data()) != nullptr, "a folder for the calls");
+        const std::filesystem::path made(name);
+        std::filesystem::create_directory(made / "bin");
+        std::ofstream(made / "bin" / "dot") << "#!/bin/sh\ncat >/dev/null\necho '<svg></svg>'\n";
+        chmod((made / "bin" / "dot").c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        setenv("PATH", ((made / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+        return made;
+    }();
+    // Registered once the folder is made, so that it is removed before its
+    // name goes.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(sandbox(), ignored);
+    }) == 0;
+    (void)removedAtExit;
+    return folder;
+}
+
+// The sandbox's files besides bin/, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != "bin") names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+// Runs an accepted call in the sandbox, which holds graph.txt alone, and
+// checks what it wrote: every message a line of its own in the usual form,
+// a failure told and leaving no page, a success writing what it was asked.
+void checkRun(const std::vector<std::string>& args, const CommandLineCall& call) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = runCommandLine(args, out, errors, false);
+    require(status >= 0 && status <= 2, "status 0, 1 or 2");
+    const std::string said = errors.str();
+    require(said.empty() || said.back() == '\n', "messages end their line");
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        require(startsWith(line, "kantenwerk: "), "a message starts with the program's name");
+        require(noControlBytes(line), "a message holds no control bytes");
+    }
+    using Mode = CommandLineCall::Mode;
+    const std::vector<std::string> files = filesIn(sandbox());
+    const std::string* page = call.output ? &*call.output : nullptr;
+    for (const std::string& name : files) {
+        require(name == "graph.txt" || (page && name == *page), "no file but the page is left behind");
+    }
+    if (status != 0) {
+        require(!said.empty(), "a failure is told");
+        require(out.str().empty() || call.mode == Mode::dot, "a failure writes nothing");
+        return;
+    }
+    switch (call.mode) {
+        case Mode::help: require(startsWith(out.str(), "Aufruf: kantenwerk"), "the help"); break;
+        case Mode::dot:
+            require(startsWith(out.str(), "graph kantenwerk {") || startsWith(out.str(), "digraph kantenwerk {"),
+                    "a drawing");
+            break;
+        case Mode::trace: require(!out.str().empty() && out.str().back() == '\n', "a trace of whole lines"); break;
+        case Mode::html:
+            if (page) {
+                require(out.str().empty(), "a page with -o goes to its file");
+                std::ifstream file(sandbox() / *page, std::ios::binary);
+                std::string start(15, '\0');
+                file.read(start.data(), static_cast<std::streamsize>(start.size()));
+                require(start == "<!DOCTYPE html>", "the page is written whole");
+            } else {
+                require(startsWith(out.str(), "<!DOCTYPE html>"), "the page on the output");
+            }
+            break;
+        case Mode::menu: break;
+    }
+}
+
+// The recorded text must end with the report the menu prints itself, and
+// the text written as the run goes must be the stored trace's.
+void checkTrace(const Trace& trace, const std::string& menuReport, const std::string& streamed) {
     std::ostringstream text;
     writeTraceText(text, trace);
     require(trace.result == menuReport, "the trace's result is the menu's report");
     require(endsWith(text.str(), menuReport), "the trace ends with the menu's report");
+    require(streamed == text.str(), "the streamed trace is the stored trace's text");
 }
 
 void checkPage(const Trace& trace, const PageGraph& graph, const std::string& name) {
@@ -151,21 +246,27 @@ void traceEverything(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D, c
             std::ostringstream menu;
             searchReport(menu, G, s, depthFirst);
             const Trace trace = traceSearch(G, s, depthFirst);
-            checkTrace(trace, menu.str());
+            std::ostringstream streamed;
+            traceSearch(G, s, depthFirst, &streamed);
+            checkTrace(trace, menu.str(), streamed.str());
             checkPage(trace, undirected, name);
         }
         const PrimMST prim(G, s);
         std::ostringstream primMenu;
         primReport(primMenu, prim.weight(), prim.edges());
         const Trace primTrace = tracePrim(G, s);
-        checkTrace(primTrace, primMenu.str());
+        std::ostringstream primStreamed;
+        tracePrim(G, s, &primStreamed);
+        checkTrace(primTrace, primMenu.str(), primStreamed.str());
         checkPage(primTrace, undirected, name);
         for (const int t : {0, V / 2, V - 1}) {
             const DijkstraSP dsp(D, s, t);
             std::ostringstream pathMenu;
             pathReport(pathMenu, dsp.pathTo(t), dsp.hasPathTo(t), dsp.hasNegativeCycle(), t);
             const Trace pathTrace = traceDijkstra(D, s, t);
-            checkTrace(pathTrace, pathMenu.str());
+            std::ostringstream pathStreamed;
+            traceDijkstra(D, s, t, &pathStreamed);
+            checkTrace(pathTrace, pathMenu.str(), pathStreamed.str());
             checkPage(pathTrace, directed, name);
         }
     }
@@ -173,7 +274,9 @@ void traceEverything(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D, c
     std::ostringstream kruskalMenu;
     kruskalReport(kruskalMenu, kruskal.weight(), kruskal.edges());
     const Trace kruskalTrace = traceKruskal(G);
-    checkTrace(kruskalTrace, kruskalMenu.str());
+    std::ostringstream kruskalStreamed;
+    traceKruskal(G, &kruskalStreamed);
+    checkTrace(kruskalTrace, kruskalMenu.str(), kruskalStreamed.str());
     checkPage(kruskalTrace, undirected, name);
 }
 
@@ -186,19 +289,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> args;
     std::istringstream lines(head);
     for (std::string line; std::getline(lines, line);) args.push_back(line);
-    checkCommandLine(args);
-    if (cut == std::string::npos) return 0;
+    CommandLineCall call;
+    const bool accepted = checkCommandLine(args, call);
 
-    const TempGraphFile file(input.substr(cut + 4));
+    const std::filesystem::path& folder = sandbox();
+    std::filesystem::current_path(folder);
+    for (const std::string& name : filesIn(folder)) std::filesystem::remove_all(folder / name);
+    if (cut != std::string::npos) std::ofstream(folder / "graph.txt", std::ios::binary) << input.substr(cut + 4);
+    std::optional<GraphFile> read;
     try {
-        const GraphFile read = readGraphFile(file.path());
-        if (read.vertexCount > maxVertices || read.edges.size() > static_cast<std::size_t>(maxEdges)) return 0;
-        const EdgeWeightedGraph G(read);
-        const EdgeWeightedDigraph D(read);
-        traceEverything(G, D, args.empty() ? std::string() : args[0]);
+        if (cut != std::string::npos) read = readGraphFile((folder / "graph.txt").string());
     } catch (const std::runtime_error&) {
         // A file the reader refuses has nothing to trace; the file target
-        // checks the refusals.
+        // checks the refusals, the call below their messages.
+    }
+    const bool small =
+        !read || (read->vertexCount <= maxVertices && read->edges.size() <= static_cast<std::size_t>(maxEdges));
+    bool inside = true;
+    for (const std::string& arg : args) inside = inside && arg.find('/') == std::string::npos;
+    // The menu would wait for typed input; it has a target of its own.
+    if (accepted && small && inside && call.mode != CommandLineCall::Mode::menu) checkRun(args, call);
+
+    if (!read || !small) return 0;
+    try {
+        const EdgeWeightedGraph G(*read);
+        const EdgeWeightedDigraph D(*read);
+        traceEverything(G, D, args.empty() ? std::string() : args[0]);
+    } catch (const std::runtime_error&) {
+        // The graphs check the edge count the reader leaves to them.
     }
     return 0;
 }
