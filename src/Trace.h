@@ -11,9 +11,10 @@
 // event of their algorithm and inherit none, so that an event they lack or
 // misspell fails to compile instead of passing silently. A step that changes
 // the queue costs time k log E for its container line (the first k = 12
-// entries in the queue's order without taking them out, HeapPrefix.h); for
-// the page, whose graphs are small, a spanning tree's pop also looks through
-// the queue for equal edges.
+// entries in the queue's order without taking them out, HeapPrefix.h), and
+// log E where the queue only lost its top since the last line (the
+// spanning trees' pops); for the page, whose graphs are small, a spanning
+// tree's pop also looks through the queue for equal edges.
 #pragma once
 
 #include <cstddef>
