@@ -486,12 +486,28 @@
       verdict = "Richtig, " + answerName(f, value) + " ist " + f.regel + ".";
     } else {
       right = false;
-      const reason = f.grund;
+      const reason = [f.grund, standing(f, value)].filter(x => x).join(" ");
       verdict = "Falsch: " + answerName(f, value) + ". Richtig ist " + answerName(f, f.richtig) +
         (f.gleich.length ? " (" + f.regel + ")" : "") + "." + (reason ? " " + reason : "");
     }
     answers.set(at, { value, right, verdict });
     go(at + 1);
+  }
+
+  // Where the wrong answer stands at this step, from the recorded state:
+  // an edge outside the queue, not yet queued or gone; a vertex's d.
+  function standing(f, value) {
+    const s = stateAfter(at);
+    if (f.art === "kante") {
+      if (s.w.has(value)) return "";
+      const gone = s.b.has(value) || s.g.has(value);
+      return edgeName(value) + (gone ? " hat die Warteschlange schon verlassen." : " ist noch nicht in der Warteschlange.");
+    }
+    if (f.art === "knoten" && run.algorithmus === "dijkstra") {
+      const [d, , where] = s.cells[value];
+      return "Bei " + vertexName(value) + ": d[" + value + "] = " + d + (where ? " (" + where + ")" : " (nicht in der Warteschlange)") + ".";
+    }
+    return "";
   }
 
   function choose(kind, k) {

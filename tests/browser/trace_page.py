@@ -358,7 +358,7 @@ def shown(driver):
                 changed_named: document.getElementById('changed').textContent,
                 note: document.getElementById('note').textContent,
                 lines: Array.from(document.querySelectorAll('#code li')).flatMap(
-                    (li, k) => li.getAttribute('aria-current') === 'step' ? [k] : []),
+                    li => li.getAttribute('aria-current') === 'step' ? [li.value - 1] : []),
                 line_count: document.querySelectorAll('#code li').length,
                 focus: document.activeElement === document.body ? 'body' : document.activeElement.id || document.activeElement.tagName,
                 title: document.title, heading: document.querySelector('h1').textContent};""")
@@ -386,7 +386,11 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
     check(start["first_cells"] == [str(v) for v in range(len(recorded[0]["cells"]))],
           f"{name}: the table's rows are not one per vertex: {start['first_cells']}")
     check(start["cells"] == recorded[0]["cells"], f"{name} step 0: table {start['cells']}, recorded {recorded[0]['cells']}")
-    check(start["line_count"] == table["lines"] and start["lines"] == [], f"{name} step 0: lines {start['lines']}")
+    # Dijkstra's seven lines for negative weights show only where a negative edge is reachable.
+    negative = any(w.startswith("-") for _, _, w, _ in edges)
+    lines = 7 if name.endswith("dijkstra") and not negative else table["lines"]
+    check(start["line_count"] == lines and start["lines"] == [],
+          f"{name} step 0: {start['line_count']} lines, {lines} expected, marked {start['lines']}")
     check(start["focus"] != "body", f"{name}: the page opens with the focus on the body")
     for word in ("Gewicht", "Kosten", "Pfad"):
         check(word not in start["title"] and word not in start["heading"],
