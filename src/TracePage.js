@@ -56,6 +56,7 @@
   const vertexName = v => "Knoten " + v;
   const edgeName = e => run.kantennamen[e] || "Kante " + e;
   const svg = document.querySelector("#drawing svg");
+  document.body.classList.add("algorithm-" + run.algorithmus);
   const make = (name, attributes) => {
     const node = document.createElementNS(svgNs, name);
     for (const [key, value] of Object.entries(attributes || {})) node.setAttribute(key, value);
@@ -103,6 +104,7 @@
   for (const [v, g] of vertices) {
     const shape = g.querySelector("ellipse");
     if (!shape) continue;
+    shape.classList.add("shape");
     const ring = (grow, kind) => {
       const r = make("ellipse", { cx: shape.getAttribute("cx"), cy: shape.getAttribute("cy"),
                                   rx: Number(shape.getAttribute("rx")) + grow, ry: Number(shape.getAttribute("ry")) + grow,
@@ -204,6 +206,7 @@
                ["vertex target", "Ziel (gestrichelter Ring)"], ["vertex dist", "d neben dem Knoten"]],
   };
   for (const [look, text] of legends[run.algorithmus] || []) {
+    if (look === "edge cycle" && hidden.size) continue;  // no negative edge, no negative cycle
     const li = document.createElement("li");
     const picture = make("svg", { viewBox: "0 0 44 24", "aria-hidden": "true" });
     const [shape, ...states] = look.split(" ");
@@ -212,7 +215,7 @@
       if (states[0] === "start" || states[0] === "target") {
         g.appendChild(make("ellipse", { class: "ring " + states[0], cx: 22, cy: 12, rx: 20, ry: 11 }));
       }
-      g.appendChild(make("ellipse", { cx: 22, cy: 12, rx: 15, ry: 8, fill: "none", stroke: "black" }));
+      g.appendChild(make("ellipse", { class: "shape", cx: 22, cy: 12, rx: 15, ry: 8, fill: "none", stroke: "black" }));
       if (states[0] === "dist") {
         const d = make("text", { x: 30, y: 9, class: "dist" });
         d.textContent = "7";

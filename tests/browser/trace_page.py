@@ -683,6 +683,8 @@ def exercise(driver, name, args, playing=False):
             check(verdict.startswith("Richtig"), f"{name} step {k + 1}: a right answer earned {verdict!r}")
         else:
             check(verdict.startswith("Falsch"), f"{name} step {k + 1}: a wrong answer earned {verdict!r}")
+            reasons = ("Die Liste von", "vordersten Knoten", "leichteste", "kleinsten d", " < d[", " ≥ d[", "Baum")
+            check(any(reason in verdict for reason in reasons), f"{name} step {k + 1}: a wrong answer without a reason: {verdict!r}")
         s = shown(driver)
         check(s["hash"] == f"#ueben-schritt-{k + 1}" and s["number"] == f"Schritt {k + 1} von {total}",
               f"{name}: after the answer at step {k + 1} the page shows {s['number']!r} at {s['hash']}")
