@@ -140,6 +140,33 @@
       label.classList.add("weight");
     }
   }
+  // d beside its vertex, at the first corner where it covers no weight,
+  // no other vertex and no other d (the table stays the reference).
+  const boxes = [];
+  const meets = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  function placeDistance(v, label) {
+    if (!boxes.length) {
+      for (const [, g] of edges) { const t = g.querySelector("text.weight"); if (t) boxes.push([-1, t.getBBox()]); }
+      for (const [u, g] of vertices) { const e = g.querySelector("ellipse.shape"); if (e) boxes.push([u, e.getBBox()]); }
+    }
+    const shape = vertices.get(v).querySelector("ellipse.shape");
+    const [cx, cy, rx, ry] = ["cx", "cy", "rx", "ry"].map(name => Number(shape.getAttribute(name)));
+    const corners = [[cx + rx + 1, cy - ry + 2, "start"], [cx - rx - 1, cy - ry + 2, "end"],
+                     [cx + rx + 1, cy + ry + 8, "start"], [cx - rx - 1, cy + ry + 8, "end"]];
+    for (const [x, y, anchor] of corners) {
+      label.setAttribute("x", x);
+      label.setAttribute("y", y);
+      label.setAttribute("text-anchor", anchor);
+      const box = label.getBBox();
+      const free = boxes.every(([u, other]) => u === v || !meets(box, other)) &&
+        [...distLabels].every(([u, l]) => u === v || !l.textContent || !meets(box, l.getBBox()));
+      if (free) return;
+    }
+    label.setAttribute("x", corners[0][0]);
+    label.setAttribute("y", corners[0][1]);
+    label.setAttribute("text-anchor", "start");
+  }
+
   // Vertices and edges can be reached by keyboard and named by screen
   // readers; exercise mode puts them into the tab order.
   for (const [v, g] of vertices) {
@@ -356,7 +383,10 @@
     }
     for (const [v, label] of distLabels) {
       const d = s.cells[v][0];
-      label.textContent = d && d !== "∞" ? d : "";
+      const text = d && d !== "∞" ? d : "";
+      if (label.textContent === text) continue;
+      label.textContent = text;
+      if (text) placeDistance(v, label);
     }
     for (const [e, g] of edges) {
       g.classList.toggle("tree", atResult ? resultEdges.has(e) : s.b.has(e));
