@@ -547,7 +547,7 @@
     if (!questionOpen()) return;
     const f = steps[at].f;
     if (f.art !== kind) {
-      hint = { at, text: f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle unten." };
+      hint = { at, text: f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle sie bei der Frage." };
       showQuestion();
       return;
     }

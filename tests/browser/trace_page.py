@@ -907,6 +907,51 @@ def edge_focus_and_hits(driver):
           f"a click on nothing: {driver.find_element(By.ID, 'verdict').text!r}")
 
 
+def drawing_state(driver):
+    """The drawing shows the state: Dijkstra's scanned vertex, Kruskal's
+    trees apart, the depth-first stack apart from finished vertices, the
+    current edge wider than a tree edge, the target's ring inside the
+    drawing, each weight on its edge's line."""
+    style = """const [sel, prop] = arguments; const n = document.querySelector(sel);
+               return n ? getComputedStyle(n).getPropertyValue(prop) : null;"""
+    open_page(driver, page_of("dijkstra", ["graph1.txt", "dijkstra", "0", "6"]) + "#schritt-6")
+    text = shown(driver)["text"]
+    m = re.search(r": (\d+)->(\d+) ", text)
+    scanned = [g.get_attribute("id") for g in driver.find_elements(By.CSS_SELECTOR, "#drawing g.node.scanned")]
+    check(m and scanned == [f"v{m.group(1)}"], f"Dijkstra {text!r}: scanned vertices {scanned}")
+    inside = driver.execute_script("""
+        const s = document.querySelector('#drawing svg').getBoundingClientRect();
+        return Array.from(document.querySelectorAll('#drawing ellipse.ring')).every(r => {
+          const b = r.getBoundingClientRect();
+          return b.top >= s.top && b.bottom <= s.bottom && b.left >= s.left && b.right <= s.right; });""")
+    check(inside, "a ring of start or target is cut at the drawing's edge")
+    tree = float(driver.execute_script(style, "#drawing g.edge.tree path:not(.hit)", "stroke-width")[:-2])
+    current = float(driver.execute_script(style, "#drawing g.edge.current path:not(.hit)", "stroke-width")[:-2])
+    check(current >= 1.5 * tree, f"current edge {current} px against tree edges {tree} px")
+    on_line = driver.execute_script("""
+        return Array.from(document.querySelectorAll('#drawing g.edge')).every(g => {
+          const p = g.querySelector('path:not(.hit)'), t = g.querySelector('text');
+          if (!t) return true;
+          const m = p.getPointAtLength(p.getTotalLength() / 2);
+          return Math.abs(Number(t.getAttribute('x')) - m.x) < 0.5 && Math.abs(Number(t.getAttribute('y')) - m.y) < 0.5; });""")
+    check(on_line, "a weight label stands away from its edge's midpoint")
+    args = ["graph1.txt", "kruskal"]
+    steps = steps_of(run("--trace", *args))
+    k = next(k for k, (line, _) in enumerate(steps, 1) if "verbindet Baum 2 und Baum 4" in line)
+    open_page(driver, page_of("kruskal", args) + f"#schritt-{k}")
+    fills = {v: driver.execute_script(style, f"#v{v} ellipse.shape", "fill") for v in (0, 3, 2, 4)}
+    check(fills[0] == fills[3] and fills[2] == fills[4] and fills[0] != fills[2] and "url" in fills[0],
+          f"Kruskal after {steps[k - 1][0]!r}: fills {fills}")
+    args = ["graph1.txt", "dfs", "0"]
+    steps = steps_of(run("--trace", *args))
+    k = next(k for k, (line, _) in enumerate(steps, 1) if " fertig" in line)
+    finished = int(re.search(r": (\d+) fertig", steps[k - 1][0]).group(1))
+    open_page(driver, page_of("dfs", args) + f"#schritt-{k}")
+    on_stack = driver.execute_script(style, "#v0 ellipse.shape", "fill")
+    done = driver.execute_script(style, f"#v{finished} ellipse.shape", "fill")
+    check(on_stack != done, f"depth-first search: on the stack {on_stack}, finished {done}")
+
+
 def shipped_runs():
     runs = []
     for graph in ("graph1.txt", "graph2.txt", "graph3.txt"):
@@ -1068,6 +1113,7 @@ try:
         viewport(driver, 1400, 1000)
         keys_and_controls(driver)
         edge_focus_and_hits(driver)
+        drawing_state(driver)
     if wanted("exercise"):
         viewport(driver, 1400, 1000)
         for name, algorithm, _ in ALGORITHMS:
@@ -1080,6 +1126,8 @@ try:
         print_and_picture(driver)
     if wanted("screenshots"):
         screenshots(driver)
+    errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+    check(not errors, f"console errors {errors}")
 finally:
     driver.quit()
     shutil.rmtree(profile, ignore_errors=True)
