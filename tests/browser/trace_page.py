@@ -1,17 +1,26 @@
 #!/usr/bin/python3
-"""The --html page in headless Chromium: it loads nothing and logs no error,
-every step shows what the --trace text says about it, and its table and
-pseudo-code line are those of the recorded run.
+"""The --html page in headless Chromium, used by keys and clicks as a
+student uses it: it loads nothing and logs no error, every step shows what
+the --trace text says about it, and its table and pseudo-code line are those
+of the recorded run.
 
     trace_page.py PROGRAM DATA_DIR OUT_DIR TRACE_DUMP TIES_GRAPH
 
 The expected highlights come from the --trace text, from --dot and from
 TRACE_DUMP (replay() of the recorded run, in C++), not from the page's own
 data: marked vertices and tree edges are read off the step lines, the result
-edges off the red edges of --dot, the table's cells, the changed ones, the
-line of pseudo-code and exercise mode's answers off the dump. The pages and
-screenshots at three sizes are left in OUT_DIR. Chromium is KANTENWERK_CHROMIUM or the first
-chromium on PATH; chromedriver likewise (KANTENWERK_CHROMEDRIVER).
+edges off the red edges of --dot, the table's cells, the changed ones and the
+line of pseudo-code off the dump. Exercise mode is answered by a scripted
+student who works each answer out of the next step's line and the queue line
+shown, never out of the page's answer key. Beside that: every control by
+Space and Enter, the focus ring, clicks beside an edge, the line in view at
+every step of the shipped graphs, Chromium's A4 PDF of a step and of the
+worksheet (pages counted, text read with pdftotext), and the saved SVG
+rendered by rsvg-convert. The pages, PDFs (with pdftoppm's pictures of their
+pages) and screenshots at four sizes are left in OUT_DIR;
+KANTENWERK_BROWSER_ONLY="play keys exercise view print screenshots" runs
+only those parts. Chromium is KANTENWERK_CHROMIUM or the first chromium on
+PATH; chromedriver likewise (KANTENWERK_CHROMEDRIVER).
 """
 import base64
 import json
