@@ -56,6 +56,7 @@
   const vertexName = v => "Knoten " + v;
   const edgeName = e => run.kantennamen[e] || "Kante " + e;
   const svg = document.querySelector("#drawing svg");
+  document.body.classList.add("algorithm-" + run.algorithmus);
   const make = (name, attributes) => {
     const node = document.createElementNS(svgNs, name);
     for (const [key, value] of Object.entries(attributes || {})) node.setAttribute(key, value);
@@ -103,6 +104,7 @@
   for (const [v, g] of vertices) {
     const shape = g.querySelector("ellipse");
     if (!shape) continue;
+    shape.classList.add("shape");
     const ring = (grow, kind) => {
       const r = make("ellipse", { cx: shape.getAttribute("cx"), cy: shape.getAttribute("cy"),
                                   rx: Number(shape.getAttribute("rx")) + grow, ry: Number(shape.getAttribute("ry")) + grow,
@@ -138,6 +140,33 @@
       label.classList.add("weight");
     }
   }
+  // d beside its vertex, at the first corner where it covers no weight,
+  // no other vertex and no other d (the table stays the reference).
+  const boxes = [];
+  const meets = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  function placeDistance(v, label) {
+    if (!boxes.length) {
+      for (const [, g] of edges) { const t = g.querySelector("text.weight"); if (t) boxes.push([-1, t.getBBox()]); }
+      for (const [u, g] of vertices) { const e = g.querySelector("ellipse.shape"); if (e) boxes.push([u, e.getBBox()]); }
+    }
+    const shape = vertices.get(v).querySelector("ellipse.shape");
+    const [cx, cy, rx, ry] = ["cx", "cy", "rx", "ry"].map(name => Number(shape.getAttribute(name)));
+    const corners = [[cx + rx + 1, cy - ry + 2, "start"], [cx - rx - 1, cy - ry + 2, "end"],
+                     [cx + rx + 1, cy + ry + 8, "start"], [cx - rx - 1, cy + ry + 8, "end"]];
+    for (const [x, y, anchor] of corners) {
+      label.setAttribute("x", x);
+      label.setAttribute("y", y);
+      label.setAttribute("text-anchor", anchor);
+      const box = label.getBBox();
+      const free = boxes.every(([u, other]) => u === v || !meets(box, other)) &&
+        [...distLabels].every(([u, l]) => u === v || !l.textContent || !meets(box, l.getBBox()));
+      if (free) return;
+    }
+    label.setAttribute("x", corners[0][0]);
+    label.setAttribute("y", corners[0][1]);
+    label.setAttribute("text-anchor", "start");
+  }
+
   // Vertices and edges can be reached by keyboard and named by screen
   // readers; exercise mode puts them into the tab order.
   for (const [v, g] of vertices) {
@@ -204,6 +233,7 @@
                ["vertex target", "Ziel (gestrichelter Ring)"], ["vertex dist", "d neben dem Knoten"]],
   };
   for (const [look, text] of legends[run.algorithmus] || []) {
+    if (look === "edge cycle" && hidden.size) continue;  // no negative edge, no negative cycle
     const li = document.createElement("li");
     const picture = make("svg", { viewBox: "0 0 44 24", "aria-hidden": "true" });
     const [shape, ...states] = look.split(" ");
@@ -212,7 +242,7 @@
       if (states[0] === "start" || states[0] === "target") {
         g.appendChild(make("ellipse", { class: "ring " + states[0], cx: 22, cy: 12, rx: 20, ry: 11 }));
       }
-      g.appendChild(make("ellipse", { cx: 22, cy: 12, rx: 15, ry: 8, fill: "none", stroke: "black" }));
+      g.appendChild(make("ellipse", { class: "shape", cx: 22, cy: 12, rx: 15, ry: 8, fill: "none", stroke: "black" }));
       if (states[0] === "dist") {
         const d = make("text", { x: 30, y: 9, class: "dist" });
         d.textContent = "7";
@@ -353,7 +383,10 @@
     }
     for (const [v, label] of distLabels) {
       const d = s.cells[v][0];
-      label.textContent = d && d !== "∞" ? d : "";
+      const text = d && d !== "∞" ? d : "";
+      if (label.textContent === text) continue;
+      label.textContent = text;
+      if (text) placeDistance(v, label);
     }
     for (const [e, g] of edges) {
       g.classList.toggle("tree", atResult ? resultEdges.has(e) : s.b.has(e));
@@ -486,7 +519,7 @@
       verdict = "Richtig, " + answerName(f, value) + " ist " + f.regel + ".";
     } else {
       right = false;
-      const reason = f.grund;
+      const reason = [f.grund, standing(f, value)].filter(x => x).join(" ");
       verdict = "Falsch: " + answerName(f, value) + ". Richtig ist " + answerName(f, f.richtig) +
         (f.gleich.length ? " (" + f.regel + ")" : "") + "." + (reason ? " " + reason : "");
     }
@@ -494,11 +527,27 @@
     go(at + 1);
   }
 
+  // Where the wrong answer stands at this step, from the recorded state:
+  // an edge outside the queue, not yet queued or gone; a vertex's d.
+  function standing(f, value) {
+    const s = stateAfter(at);
+    if (f.art === "kante") {
+      if (s.w.has(value)) return "";
+      const gone = s.b.has(value) || s.g.has(value);
+      return edgeName(value) + (gone ? " hat die Warteschlange schon verlassen." : " ist noch nicht in der Warteschlange.");
+    }
+    if (f.art === "knoten" && run.algorithmus === "dijkstra") {
+      const [d, , where] = s.cells[value];
+      return "Bei " + vertexName(value) + ": d[" + value + "] = " + d + (where ? " (" + where + ")" : " (nicht in der Warteschlange)") + ".";
+    }
+    return "";
+  }
+
   function choose(kind, k) {
     if (!questionOpen()) return;
     const f = steps[at].f;
     if (f.art !== kind) {
-      hint = { at, text: f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle unten." };
+      hint = { at, text: f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle sie bei der Frage." };
       showQuestion();
       return;
     }

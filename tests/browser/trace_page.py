@@ -1,17 +1,26 @@
 #!/usr/bin/python3
-"""The --html page in headless Chromium: it loads nothing and logs no error,
-every step shows what the --trace text says about it, and its table and
-pseudo-code line are those of the recorded run.
+"""The --html page in headless Chromium, used by keys and clicks as a
+student uses it: it loads nothing and logs no error, every step shows what
+the --trace text says about it, and its table and pseudo-code line are those
+of the recorded run.
 
     trace_page.py PROGRAM DATA_DIR OUT_DIR TRACE_DUMP TIES_GRAPH
 
 The expected highlights come from the --trace text, from --dot and from
 TRACE_DUMP (replay() of the recorded run, in C++), not from the page's own
 data: marked vertices and tree edges are read off the step lines, the result
-edges off the red edges of --dot, the table's cells, the changed ones, the
-line of pseudo-code and exercise mode's answers off the dump. The pages and
-screenshots at three sizes are left in OUT_DIR. Chromium is KANTENWERK_CHROMIUM or the first
-chromium on PATH; chromedriver likewise (KANTENWERK_CHROMEDRIVER).
+edges off the red edges of --dot, the table's cells, the changed ones and the
+line of pseudo-code off the dump. Exercise mode is answered by a scripted
+student who works each answer out of the next step's line and the queue line
+shown, never out of the page's answer key. Beside that: every control by
+Space and Enter, the focus ring, clicks beside an edge, the line in view at
+every step of the shipped graphs, Chromium's A4 PDF of a step and of the
+worksheet (pages counted, text read with pdftotext), and the saved SVG
+rendered by rsvg-convert. The pages, PDFs (with pdftoppm's pictures of their
+pages) and screenshots at four sizes are left in OUT_DIR;
+KANTENWERK_BROWSER_ONLY="play keys exercise view print screenshots" runs
+only those parts. Chromium is KANTENWERK_CHROMIUM or the first chromium on
+PATH; chromedriver likewise (KANTENWERK_CHROMEDRIVER).
 """
 import base64
 import json
@@ -358,7 +367,7 @@ def shown(driver):
                 changed_named: document.getElementById('changed').textContent,
                 note: document.getElementById('note').textContent,
                 lines: Array.from(document.querySelectorAll('#code li')).flatMap(
-                    (li, k) => li.getAttribute('aria-current') === 'step' ? [k] : []),
+                    li => li.getAttribute('aria-current') === 'step' ? [li.value - 1] : []),
                 line_count: document.querySelectorAll('#code li').length,
                 focus: document.activeElement === document.body ? 'body' : document.activeElement.id || document.activeElement.tagName,
                 title: document.title, heading: document.querySelector('h1').textContent};""")
@@ -386,7 +395,11 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
     check(start["first_cells"] == [str(v) for v in range(len(recorded[0]["cells"]))],
           f"{name}: the table's rows are not one per vertex: {start['first_cells']}")
     check(start["cells"] == recorded[0]["cells"], f"{name} step 0: table {start['cells']}, recorded {recorded[0]['cells']}")
-    check(start["line_count"] == table["lines"] and start["lines"] == [], f"{name} step 0: lines {start['lines']}")
+    # Dijkstra's seven lines for negative weights show only where a negative edge is reachable.
+    negative = any(w.startswith("-") for _, _, w, _ in edges)
+    lines = 7 if name.endswith("dijkstra") and not negative else table["lines"]
+    check(start["line_count"] == lines and start["lines"] == [],
+          f"{name} step 0: {start['line_count']} lines, {lines} expected, marked {start['lines']}")
     check(start["focus"] != "body", f"{name}: the page opens with the focus on the body")
     for word in ("Gewicht", "Kosten", "Pfad"):
         check(word not in start["title"] and word not in start["heading"],
@@ -679,6 +692,8 @@ def exercise(driver, name, args, playing=False):
             check(verdict.startswith("Richtig"), f"{name} step {k + 1}: a right answer earned {verdict!r}")
         else:
             check(verdict.startswith("Falsch"), f"{name} step {k + 1}: a wrong answer earned {verdict!r}")
+            reasons = ("Die Liste von", "vordersten Knoten", "leichteste", "kleinsten d", " < d[", " ≥ d[", "Baum")
+            check(any(reason in verdict for reason in reasons), f"{name} step {k + 1}: a wrong answer without a reason: {verdict!r}")
         s = shown(driver)
         check(s["hash"] == f"#ueben-schritt-{k + 1}" and s["number"] == f"Schritt {k + 1} von {total}",
               f"{name}: after the answer at step {k + 1} the page shows {s['number']!r} at {s['hash']}")
@@ -901,6 +916,51 @@ def edge_focus_and_hits(driver):
           f"a click on nothing: {driver.find_element(By.ID, 'verdict').text!r}")
 
 
+def drawing_state(driver):
+    """The drawing shows the state: Dijkstra's scanned vertex, Kruskal's
+    trees apart, the depth-first stack apart from finished vertices, the
+    current edge wider than a tree edge, the target's ring inside the
+    drawing, each weight on its edge's line."""
+    style = """const [sel, prop] = arguments; const n = document.querySelector(sel);
+               return n ? getComputedStyle(n).getPropertyValue(prop) : null;"""
+    open_page(driver, page_of("dijkstra", ["graph1.txt", "dijkstra", "0", "6"]) + "#schritt-6")
+    text = shown(driver)["text"]
+    m = re.search(r": (\d+)->(\d+) ", text)
+    scanned = [g.get_attribute("id") for g in driver.find_elements(By.CSS_SELECTOR, "#drawing g.node.scanned")]
+    check(m and scanned == [f"v{m.group(1)}"], f"Dijkstra {text!r}: scanned vertices {scanned}")
+    inside = driver.execute_script("""
+        const s = document.querySelector('#drawing svg').getBoundingClientRect();
+        return Array.from(document.querySelectorAll('#drawing ellipse.ring')).every(r => {
+          const b = r.getBoundingClientRect();
+          return b.top >= s.top && b.bottom <= s.bottom && b.left >= s.left && b.right <= s.right; });""")
+    check(inside, "a ring of start or target is cut at the drawing's edge")
+    tree = float(driver.execute_script(style, "#drawing g.edge.tree path:not(.hit)", "stroke-width")[:-2])
+    current = float(driver.execute_script(style, "#drawing g.edge.current path:not(.hit)", "stroke-width")[:-2])
+    check(current >= 1.5 * tree, f"current edge {current} px against tree edges {tree} px")
+    on_line = driver.execute_script("""
+        return Array.from(document.querySelectorAll('#drawing g.edge')).every(g => {
+          const p = g.querySelector('path:not(.hit)'), t = g.querySelector('text');
+          if (!t) return true;
+          const m = p.getPointAtLength(p.getTotalLength() / 2);
+          return Math.abs(Number(t.getAttribute('x')) - m.x) < 0.5 && Math.abs(Number(t.getAttribute('y')) - m.y) < 0.5; });""")
+    check(on_line, "a weight label stands away from its edge's midpoint")
+    args = ["graph1.txt", "kruskal"]
+    steps = steps_of(run("--trace", *args))
+    k = next(k for k, (line, _) in enumerate(steps, 1) if "verbindet Baum 2 und Baum 4" in line)
+    open_page(driver, page_of("kruskal", args) + f"#schritt-{k}")
+    fills = {v: driver.execute_script(style, f"#v{v} ellipse.shape", "fill") for v in (0, 3, 2, 4)}
+    check(fills[0] == fills[3] and fills[2] == fills[4] and fills[0] != fills[2] and "url" in fills[0],
+          f"Kruskal after {steps[k - 1][0]!r}: fills {fills}")
+    args = ["graph1.txt", "dfs", "0"]
+    steps = steps_of(run("--trace", *args))
+    k = next(k for k, (line, _) in enumerate(steps, 1) if " fertig" in line)
+    finished = int(re.search(r": (\d+) fertig", steps[k - 1][0]).group(1))
+    open_page(driver, page_of("dfs", args) + f"#schritt-{k}")
+    on_stack = driver.execute_script(style, "#v0 ellipse.shape", "fill")
+    done = driver.execute_script(style, f"#v{finished} ellipse.shape", "fill")
+    check(on_stack != done, f"depth-first search: on the stack {on_stack}, finished {done}")
+
+
 def shipped_runs():
     runs = []
     for graph in ("graph1.txt", "graph2.txt", "graph3.txt"):
@@ -1062,6 +1122,7 @@ try:
         viewport(driver, 1400, 1000)
         keys_and_controls(driver)
         edge_focus_and_hits(driver)
+        drawing_state(driver)
     if wanted("exercise"):
         viewport(driver, 1400, 1000)
         for name, algorithm, _ in ALGORITHMS:
@@ -1074,6 +1135,8 @@ try:
         print_and_picture(driver)
     if wanted("screenshots"):
         screenshots(driver)
+    errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+    check(not errors, f"console errors {errors}")
 finally:
     driver.quit()
     shutil.rmtree(profile, ignore_errors=True)
