@@ -366,8 +366,8 @@ std::optional<Places> placesOf(const json& body, int V) {
 
 // The drawing with the page's ids. Without places, dot lays the graph out
 // as --html has it drawn; with them, neato keeps every vertex where it was
-// (-n2) and two invisible corners keep the drawing's size, so that the page
-// shows it at the same scale.
+// (-n2), routes the edges around the vertices, and two invisible corners
+// keep the drawing's size, so that the page shows it at the same scale.
 std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const EdgeWeightedGraph& G,
                       const EdgeWeightedDigraph& D, const std::optional<Places>& pinned) {
     std::ostringstream dot;
@@ -394,7 +394,7 @@ std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const Ed
             "  rahmen1 [pos=\"" +
             dotNumber(pinned->width) + ',' + dotNumber(pinned->height) +
             "\", style=invis, shape=point, width=0, label=\"\"];\n}\n";
-        svg = layout("neato", {"-n2", "-Tsvg"}, text, error);
+        svg = layout("neato", {"-n2", "-Gsplines=true", "-Tsvg"}, text, error);
     }
     if (!svg) refuse(500, "Graphviz zeichnet den Graphen nicht: " + error);
     return *svg;
@@ -530,7 +530,7 @@ std::string werkbankPage() {
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Werkbank – "
-        "kantenwerk</title>\n"
+        "kantenwerk</title>\n<link rel=\"icon\" href=\"data:,\">\n"
         "<style>\n";
     page += werkbankStyle;
     page += "</style>\n</head>\n<body>\n";
