@@ -635,7 +635,9 @@ struct Route {
 
     WerkbankResponse files() const {
         std::vector<std::string> names;
-        const int copy = dup(folder);
+        // A descriptor of its own: a dup() would share the reading position
+        // with every other listing at the same time.
+        const int copy = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
         if (!listing) {
             if (copy >= 0) close(copy);

@@ -97,6 +97,10 @@ void checkCommandLine(const std::vector<std::string>& args) {
     require(said.empty(), "an accepted call says nothing");
     using Mode = CommandLineCall::Mode;
     if (call.mode == Mode::menu || call.mode == Mode::help) return;
+    if (call.mode == Mode::werkbank) {
+        require(!call.port || (*call.port >= 1 && *call.port <= 65535), "the Werkbank's port is one");
+        return;
+    }
     const std::string& algorithm = call.algorithm.algorithm;
     std::size_t vertices = 0;
     if (algorithm == "dfs" || algorithm == "bfs" || algorithm == "prim") {
