@@ -366,7 +366,7 @@ std::optional<Places> placesOf(const json& body, int V) {
 
 // The drawing with the page's ids. Without places, dot lays the graph out
 // as --html has it drawn; with them, neato keeps every vertex where it was
-// (-n2), routes the edges around the vertices, and two invisible corners
+// (-n2), routes the edges of small graphs around the vertices, and two invisible corners
 // keep the drawing's size, so that the page shows it at the same scale.
 std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const EdgeWeightedGraph& G,
                       const EdgeWeightedDigraph& D, const std::optional<Places>& pinned) {
@@ -394,7 +394,13 @@ std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const Ed
             "  rahmen1 [pos=\"" +
             dotNumber(pinned->width) + ',' + dotNumber(pinned->height) +
             "\", style=invis, shape=point, width=0, label=\"\"];\n}\n";
-        svg = layout("neato", {"-n2", "-Gsplines=true", "-Tsvg"}, text, error);
+        // Routing around the vertices takes neato minutes beyond the size
+        // that dot draws in layers; larger drawings keep neato's straight
+        // edges, as their first layout has them.
+        const bool layered = layoutArguments(G.getV(), G.getE()).size() == 1;
+        std::vector<std::string> arguments{"-n2", "-Tsvg"};
+        if (layered) arguments.insert(arguments.begin() + 1, "-Gsplines=true");
+        svg = layout("neato", arguments, text, error);
     }
     if (!svg) refuse(500, "Graphviz zeichnet den Graphen nicht: " + error);
     return *svg;
