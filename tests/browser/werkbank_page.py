@@ -151,6 +151,22 @@ try:
     check(after["result"].rstrip("\n") == menu_result(edited_menu, "Minimaler Spannbaum"),
           f"after deleting 0-3 the page's result {after['result']!r} is not the menu's")
     check(after["cells"] != first["cells"], "the table did not change with the edit")
+    # The table's tree edges at the end are the menu's, edge by edge.
+    menu_edges = set()
+    for line in menu_result(edited_menu, "Minimaler Spannbaum").splitlines()[2:]:
+        start, *rest = line.split(" -> ")
+        for part in rest:
+            m = re.match(r"(\d+) \[(\d+)\]", part)
+            a, b = sorted((int(start), int(m.group(1))))
+            menu_edges.add((a, b, m.group(2)))
+    table_edges = set()
+    for row in after["cells"]:
+        m = re.fullmatch(r"(\d+)-(\d+) \[(\d+)\]", row[-1])
+        if m:
+            a, b = sorted((int(m.group(1)), int(m.group(2))))
+            table_edges.add((a, b, m.group(3)))
+    check(len(menu_edges) == 6 and table_edges == menu_edges,
+          f"after deleting 0-3 the table's tree edges {sorted(table_edges)} are not the menu's {sorted(menu_edges)}")
     change = driver.find_element(By.ID, "wb-aenderung").text
     check(change == "Gewicht 39 → 42", f"the change is told as {change!r}")
     moved = [((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 for a, b in zip(first["places"], after["places"])]
@@ -166,6 +182,28 @@ try:
     check(wait_for(lambda: page_bytes() == first_page), "undo does not bring back the first run byte for byte")
     check(driver.find_element(By.ID, "wb-rueckgaengig").get_attribute("disabled") is not None,
           "undo stays possible at the first run")
+
+    # Dijkstra from 0 to 6 after the same edit: the new path is told.
+    before = page_bytes()
+    choose("wb-verfahren", "dijkstra")
+    check(driver.find_element(By.ID, "wb-ziel").is_displayed(), "Dijkstra shows no target")
+    choose("wb-ziel", 6)
+    new_page(before)
+    check(wait_for(lambda: "Dijkstra" in page_bytes() and " nach 6" in page_bytes()), "no run from 0 to 6")
+    before = page_bytes()
+    choose("wb-v", 0)
+    choose("wb-w", 3)
+    driver.find_element(By.ID, "wb-loeschen").click()
+    new_page(before)
+    path_menu = menu(folder, [1, 1, 8, 0, 3, 6, 0, 6])
+    check("Pfad: 0 [7.000000]  -> 1 [7.000000]  -> 4 [9.000000]  -> 6" in path_menu, "the menu's path changed")
+    change = driver.find_element(By.ID, "wb-aenderung").text
+    check(change == "Pfad jetzt 0 → 1 → 4 → 6 (Kosten 22 → 23)", f"the new path is told as {change!r}")
+    driver.find_element(By.ID, "wb-rueckgaengig").click()
+    choose("wb-verfahren", "prim")
+    check(wait_for(lambda: "Prim ab 0" in page_bytes() and at_end()["result"] == first["result"]),
+          "Prim from 0 on graph1.txt after the undo is not the first result")
+    check(not driver.find_element(By.ID, "wb-ziel").is_displayed(), "Prim shows a target")
 
     # Choice 9 on 2 6 with weight 3, then the graph saved as neu.txt.
     choose("wb-v", 2)
