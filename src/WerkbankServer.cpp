@@ -57,7 +57,7 @@ int runWerkbank(const std::string& folder, std::optional<int> port) {
         handler.emplace(folder, werkbankSecret(), port.value_or(0), graphvizLayout());
     } catch (const std::runtime_error& e) {
         std::cerr << "kantenwerk: " << e.what() << '\n';
-        return 1;
+        return 2;  // no folder: a wrong call, as for the menu
     }
 
     // Only the thread that waits for them takes the signals; the server's
