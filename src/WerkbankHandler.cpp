@@ -26,6 +26,7 @@
 #include "GraphFile.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
+#include "StepTexts.h"
 #include "Trace.h"
 #include "TracePage.h"
 #include "Werkbank.css.h"

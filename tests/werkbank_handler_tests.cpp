@@ -365,6 +365,13 @@ TEST_CASE("a save writes the whole file in the reader's format and refuses an ex
                                       json({{"graph", graph}, {"datei", name}, {"ueberschreiben", overwrite}}).dump()));
     };
     REQUIRE(save("neu.txt", false).status == 200);
+    {
+        // The reader's layout, whole weights in full as the shipped files have them.
+        std::ifstream in(workshop.folder / "neu.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        CHECK(text.str() == "7\n11\n0 1 7\n1 2 8\n1 3 9\n1 4 7\n2 4 5\n3 4 15\n3 5 6\n4 5 8\n4 6 9\n5 6 11\n6 0 0.1\n");
+    }
     const GraphFile file = readGraphFile((workshop.folder / "neu.txt").string());
     CHECK(file.vertexCount == 7);
     CHECK(file.declaredEdges == 11);
