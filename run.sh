@@ -2,7 +2,7 @@
 # Installs what a fresh Debian/Ubuntu machine lacks, builds, and starts the
 # program in the data folder with the shipped graph files. Arguments go to
 # the program (see ./run.sh --help); paths among them are taken from the
-# folder this script was called from. Standard output carries the program's
+# folder this script was called from (the Werkbank's folder too). Standard output carries the program's
 # output alone, and the exit status is the program's: this script's own
 # messages and the build's go to standard error, so that
 #   ./run.sh --dot data/graph1.txt prim 0 | dot -Tsvg > prim.svg
@@ -35,6 +35,8 @@ done
 if ((!file_option)); then
   lone=()
   for k in "${!args[@]}"; do
+    # --werkbank's port is a number, not a folder.
+    ((k > 0)) && [[ ${args[k - 1]} == --port ]] && continue
     [[ ${args[k]} == -* ]] || lone+=("$k")
   done
   ((${#lone[@]} == 1)) && absolute "${lone[0]}"

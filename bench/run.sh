@@ -19,7 +19,7 @@
 # the self-check and the family's graph as graph1.txt. --small runs tiny
 # graphs once, to show that the benchmark still works, not how fast anything
 # is. --only times just the families whose name matches the extended regular
-# expression.
+# expression. A second table times the Werkbank's rerun after an edit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -162,3 +162,8 @@ for family in "${families[@]}"; do
   met=$(awk -v t="$t_full" 'BEGIN { print (t < 2 ? "yes" : "no") }')
   echo "| $name | start to menu, self-check on it | $(ms "$t_full") | | | | 2000.0 | $met | |"
 done
+
+# The Werkbank's rerun after an edit, inside the handler, Graphviz's time
+# apart (bench/werkbank.cpp); the goal is Graphviz's time plus 50 ms.
+cmake --build build-bench --target werkbank_bench -j "$(nproc)" >/dev/null
+build-bench/werkbank_bench data "$((runs < 9 ? 9 : runs))"

@@ -4,16 +4,17 @@
 # console's menu loop on generated graph files and typed bytes
 # (console_fuzzer), then the command line, read and run in a folder of its
 # own with a stand-in dot, and the traces and pages of every algorithm on
-# generated graph files (trace_fuzzer). A finding
+# generated graph files (trace_fuzzer), then the Werkbank's request handler
+# without a socket (werkbank_fuzzer). A finding
 # fails, and its input is printed.
 #
-#   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer|trace_fuzzer]   (default: all three)
+#   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer|trace_fuzzer|werkbank_fuzzer]   (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer trace_fuzzer)
+[[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer trace_fuzzer werkbank_fuzzer)
 bash scripts/setup.sh run clang libclang-rt-14-dev llvm-14
 # A finding's stack names functions and lines only through llvm-symbolizer,
 # which Debian's llvm-14 has under a versioned name.
@@ -35,6 +36,7 @@ for target in "${targets[@]}"; do
     graph_file_fuzzer) seeds=tests/fuzz/corpus ;;
     console_fuzzer) seeds=tests/fuzz/console_corpus ;;
     trace_fuzzer) seeds=tests/fuzz/trace_corpus ;;
+    werkbank_fuzzer) seeds=tests/fuzz/werkbank_corpus ;;
     *) echo "unknown fuzz target $target" >&2; exit 2 ;;
   esac
   # Absolute paths: the console fuzzer runs in a folder of its own.

@@ -28,6 +28,7 @@
 #include "SelfCheckRunner.h"
 #include "Trace.h"
 #include "TracePage.h"
+#include "WerkbankServer.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -46,6 +47,7 @@ void printHelp(std::ostream& out) {
            "        kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
            "        kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T\n"
            "                   -o seite.html\n"
+           "        kantenwerk --werkbank [ORDNER] [--port N]\n"
            "\n"
            "Klassische Graphenalgorithmen auf kleinen kantengewichteten Graphen. Ohne --dot,\n"
            "--trace und --html läuft zuerst der Selbsttest mit graph1.txt, graph2.txt und\n"
@@ -68,6 +70,10 @@ void printHelp(std::ostream& out) {
            "                     Knoten und 1000 Kanten)\n"
            "  -o, --output SEITE die Seite von --html in die Datei SEITE schreiben (sonst auf\n"
            "                     die Standardausgabe, aber nie aufs Terminal)\n"
+           "  --werkbank         die Werkbank: ein Webserver nur auf diesem Rechner (127.0.0.1)\n"
+           "                     für die Graphdateien des Ordners (sonst des aktuellen), im\n"
+           "                     Browser ändern, neu rechnen und speichern; Strg-C beendet ihn\n"
+           "  --port N           die Werkbank auf Port N (sonst auf einem freien)\n"
            "  -h, -?, --help     diese Hilfe zeigen\n"
            "\n"
            "Beispiel: kantenwerk --dot graph1.txt prim 0 | dot -Tsvg > prim.svg\n"
@@ -353,6 +359,29 @@ int takeOutput(std::ostream& errors, std::vector<std::string>& args, std::option
     return 0;
 }
 
+// Reads --werkbank's arguments, [ORDNER] [--port N] in any order.
+int parseWerkbankCall(std::ostream& errors, const std::vector<std::string>& args, CommandLineCall& call) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--port") {
+            if (call.port) return usageError(errors, "--port nur einmal");
+            if (i + 1 == args.size()) return usageError(errors, "--port braucht eine Nummer");
+            const std::optional<int> port = wholeNumberAsInt(args[i + 1]);
+            if (!port || *port < 1 || *port > 65535) {
+                return usageError(errors, "'" + printable(args[i + 1]) + "' ist kein Port (1 bis 65535)");
+            }
+            call.port = port;
+            ++i;
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return usageError(errors, "unbekannte Option '" + printable(args[i]) + "'");
+        } else if (call.folder) {
+            return usageError(errors, "zu viele Argumente: '" + printable(args[i]) + "'");
+        } else {
+            call.folder = args[i];
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call, std::ostream& errors) {
@@ -365,6 +394,11 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLineCall& call
         }
         if (arg == "--skip-self-check") {
             call.skipSelfCheck = true;
+        } else if (arg == "--werkbank") {
+            if (call.folder || call.skipSelfCheck)
+                return usageError(errors, "--werkbank steht allein mit ORDNER und --port");
+            call.mode = Mode::werkbank;
+            return parseWerkbankCall(errors, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()}, call);
         } else if (arg == "--dot" || arg == "--html" || arg == "--trace") {
             if (call.folder) return usageError(errors, arg + " und ORDNER zusammen gehen nicht");
             std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -393,6 +427,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case CommandLineCall::Mode::dot: return dotCommand(call.algorithm, io);
         case CommandLineCall::Mode::trace: return traceCommand(call.algorithm, io);
         case CommandLineCall::Mode::html: return htmlCommand(call.algorithm, call.output, io);
+        case CommandLineCall::Mode::werkbank: return runWerkbank(call.folder.value_or("."), call.port);
         case CommandLineCall::Mode::menu: break;
     }
     if (call.folder) {

@@ -5,6 +5,7 @@
 //   kantenwerk --dot DATEI [dfs S | bfs S | prim S | kruskal | dijkstra S T]
 //   kantenwerk --trace DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T
 //   kantenwerk --html DATEI dfs S | bfs S | prim S | kruskal | dijkstra S T
+//   kantenwerk --werkbank [ORDNER] [--port N]
 //   kantenwerk -h | -? | --help
 //
 // Exit status: 0 on success, 1 for a graph file that cannot be read, 2 for a
@@ -26,12 +27,13 @@ struct AlgorithmCall {
 
 // What a command line asks for, once read.
 struct CommandLineCall {
-    enum class Mode { menu, help, dot, trace, html };
+    enum class Mode { menu, help, dot, trace, html, werkbank };
     Mode mode = Mode::menu;
     bool skipSelfCheck = false;         // the menu without the self-check first
     std::optional<std::string> folder;  // the menu's working folder
     AlgorithmCall algorithm;            // --dot, --trace, --html
     std::optional<std::string> output;  // --html's -o
+    std::optional<int> port;            // --werkbank's --port
 };
 
 // Reads the arguments (without the program's name) into `call` and touches

@@ -106,6 +106,10 @@ bool checkCommandLine(const std::vector<std::string>& args, CommandLineCall& cal
     require(said.empty(), "an accepted call says nothing");
     using Mode = CommandLineCall::Mode;
     if (call.mode == Mode::menu || call.mode == Mode::help) return true;
+    if (call.mode == Mode::werkbank) {
+        require(!call.port || (*call.port >= 1 && *call.port <= 65535), "the Werkbank's port is one");
+        return true;
+    }
     const std::string& algorithm = call.algorithm.algorithm;
     std::size_t vertices = 0;
     if (algorithm == "dfs" || algorithm == "bfs" || algorithm == "prim") {
@@ -307,8 +311,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !read || (read->vertexCount <= maxVertices && read->edges.size() <= static_cast<std::size_t>(maxEdges));
     bool inside = true;
     for (const std::string& arg : args) inside = inside && arg.find('/') == std::string::npos;
-    // The menu would wait for typed input; it has a target of its own.
-    if (accepted && small && inside && call.mode != CommandLineCall::Mode::menu) checkRun(args, call);
+    // The menu would wait for typed input, the Werkbank for requests; each
+    // has a target of its own.
+    const bool waits = call.mode == CommandLineCall::Mode::menu || call.mode == CommandLineCall::Mode::werkbank;
+    if (accepted && small && inside && !waits) checkRun(args, call);
 
     if (!read || !small) return 0;
     try {

@@ -1,0 +1,124 @@
+// libFuzzer target: the Werkbank's request handler, without a socket. The
+// input's first byte picks the address and which of the secret, the Host
+// and the Origin are right; the rest is the body. A request that fails the
+// gate must get 403; any other must get a status the handler documents and
+// never an internal error; every refusal is one JSON line with its German
+// reason; and after every request the folder holds its files unchanged or
+// files the handler saved, whole, under plain names, and nothing appears
+// beside the folder.
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "GraphFile.h"
+#include "WerkbankHandler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        std::cerr << "violated: " << what << std::endl;
+        std::abort();
+    }
+}
+
+const std::string graph1 = "7\n11\n0 1 7\n0 3 5\n1 2 8\n1 3 9\n1 4 7\n2 4 5\n3 4 15\n3 5 6\n4 5 8\n4 6 9\n5 6 11\n";
+
+struct Place {
+    fs::path base;
+    fs::path folder;
+    Place() {
+        base = fs::temp_directory_path() / ("kantenwerk-werkbank-fuzz-" + std::to_string(getpid()));
+        folder = base / "werk";
+        fs::remove_all(base);
+        fs::create_directories(folder);
+        reset();
+    }
+    // Back to graph1.txt alone, after a request saved something.
+    void reset() const {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename() != "graph1.txt") fs::remove_all(entry.path());
+        }
+        std::ofstream(folder / "graph1.txt", std::ios::binary | std::ios::trunc) << graph1;
+    }
+};
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<std::string> fakeLayout(const std::string&, const std::vector<std::string>&, const std::string& dot,
+                                      std::string&) {
+    return "<svg viewBox=\"0 0 10 10\">" + std::to_string(dot.size()) + "</svg>";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Place place;
+    static const WerkbankHandler handler(place.folder.string(), "schluessel0123", 8080, fakeLayout);
+    if (size == 0) return 0;
+    const std::uint8_t choice = data[0];
+    static const char* const paths[][2] = {
+        {"GET", "/"},           {"GET", "/api/dateien"}, {"POST", "/api/oeffnen"},   {"POST", "/api/lauf"},
+        {"POST", "/api/seite"}, {"POST", "/api/kante"},  {"POST", "/api/speichern"}, {"POST", "/api/beispiel"}};
+    WerkbankRequest request;
+    request.method = paths[(choice >> 4) & 7][0];
+    request.path = paths[(choice >> 4) & 7][1];
+    const bool rightSecret = (choice & 1) == 0;
+    const bool rightHost = (choice & 2) == 0;
+    const bool rightOrigin = (choice & 4) == 0;
+    request.query["schluessel"] = rightSecret ? "schluessel0123" : "schluessel0124";
+    request.headers["host"] = rightHost ? "127.0.0.1:8080" : "127.0.0.1:8081";
+    if (choice & 8) request.headers["origin"] = rightOrigin ? "http://localhost:8080" : "http://localhost";
+    request.body.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    const WerkbankResponse response = handler.handle(request);
+    const bool admitted = rightSecret && rightHost && (rightOrigin || !(choice & 8));
+    if (!admitted) require(response.status == 403, "a request from elsewhere gets 403");
+    const std::set<int> known{200, 400, 403, 404, 405, 409, 413};
+    require(known.count(response.status) == 1, "a documented status, never an internal error");
+    if (response.status != 200) {
+        const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
+        require(body.is_object() && body.contains("fehler") && body["fehler"].is_string(), "a refusal says why");
+        const std::string reason = body["fehler"];
+        require(!reason.empty() && reason.find('\n') == std::string::npos, "in one line");
+    }
+
+    // Nothing beside the folder; in it graph1.txt as it was, or what a save
+    // wrote there whole, each a graph file the reader takes.
+    std::size_t beside = 0;
+    for (const auto& entry : fs::directory_iterator(place.base)) beside += entry.path() != place.folder;
+    require(beside == 0, "nothing is written beside the folder");
+    bool saved = false;
+    for (const auto& entry : fs::directory_iterator(place.folder)) {
+        const std::string name = entry.path().filename().string();
+        require(!badFileName(name), "only plain names are written");
+        require(entry.is_regular_file(), "only files are written");
+        if (name == "graph1.txt" && contents(entry.path()) == graph1) continue;
+        require(response.status == 200 && request.path == "/api/speichern", "only a save writes");
+        const std::string text = contents(entry.path());
+        require(!text.empty() && text.back() == '\n', "a saved file is whole");
+        const GraphFile file = readGraphFile(entry.path().string());
+        require(static_cast<int>(file.edges.size()) == file.declaredEdges, "a saved file reads back whole");
+        saved = true;
+    }
+    if (saved) place.reset();
+    return 0;
+}

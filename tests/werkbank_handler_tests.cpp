@@ -1,0 +1,491 @@
+// The Werkbank's handler without a socket: the gate, the bounds and the file
+// names refuse with a status and a German line and leave every file as it
+// was; the edits are the menu's; saves are whole and refuse existing names.
+
+#include <unistd.h>
+
+#include <catch2/catch.hpp>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EdgeWeightedDigraph.h"
+#include "EdgeWeightedGraph.h"
+#include "GraphFile.h"
+#include "WerkbankHandler.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string graph1 = "7\n11\n0 1 7\n0 3 5\n1 2 8\n1 3 9\n1 4 7\n2 4 5\n3 4 15\n3 5 6\n4 5 8\n4 6 9\n5 6 11\n";
+const std::string secret = "geheim0123456789";
+constexpr int port = 4711;
+
+// A folder "werk" with graph1.txt and a file beside the folder, in a
+// fresh temporary folder; everything under it is compared before and after.
+struct Workshop {
+    fs::path base;
+    fs::path folder;
+    Workshop() {
+        static int counter = 0;
+        base = fs::temp_directory_path() /
+               ("kantenwerk-werkbank-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        folder = base / "werk";
+        fs::create_directories(folder);
+        std::ofstream(folder / "graph1.txt", std::ios::binary) << graph1;
+        std::ofstream(folder / "kaputt.txt", std::ios::binary) << "3\n5\n0 1 2\n";
+        std::ofstream(base / "x", std::ios::binary) << "draußen\n";
+    }
+    ~Workshop() {
+        std::error_code ignored;
+        fs::remove_all(base, ignored);
+    }
+    Workshop(const Workshop&) = delete;
+    Workshop& operator=(const Workshop&) = delete;
+
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(base)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            if (entry.is_regular_file()) text << in.rdbuf();
+            found[entry.path().string()] = text.str();
+        }
+        return found;
+    }
+};
+
+// A layout that needs no Graphviz: the handler's requests that reach it
+// only pass its text on.
+std::optional<std::string> fakeLayout(const std::string& program, const std::vector<std::string>&,
+                                      const std::string& dot, std::string&) {
+    return "<svg viewBox=\"0.00 0.00 108.00 108.00\"><!-- " + program + " -->" + std::to_string(dot.size()) + "</svg>";
+}
+
+WerkbankRequest request(const std::string& method, const std::string& path, const std::string& body = "") {
+    WerkbankRequest r;
+    r.method = method;
+    r.path = path;
+    r.query["schluessel"] = secret;
+    r.headers["host"] = "127.0.0.1:" + std::to_string(port);
+    r.headers["origin"] = "http://127.0.0.1:" + std::to_string(port);
+    r.body = body;
+    return r;
+}
+
+json graph1Json() {
+    json edges = json::array();
+    std::istringstream in(graph1);
+    int V = 0;
+    int E = 0;
+    in >> V >> E;
+    for (int k = 0; k < E; ++k) {
+        int v = 0;
+        int w = 0;
+        double weight = 0;
+        in >> v >> w >> weight;
+        edges.push_back(json::array({v, w, weight}));
+    }
+    return {{"knoten", V}, {"ungerichtet", edges}, {"gerichtet", edges}};
+}
+
+std::string reason(const WerkbankResponse& response) {
+    const json body = json::parse(response.body, nullptr, false);
+    return body.is_object() && body.contains("fehler") ? body["fehler"].get<std::string>() : "";
+}
+
+}  // namespace
+
+TEST_CASE("the handler refuses what it must not do, and nothing changes in or outside the folder") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    const std::string graph = graph1Json().dump();
+    const auto save = [&](const std::string& name) { return json({{"graph", graph1Json()}, {"datei", name}}).dump(); };
+    const std::string longName(werkbankNameLimit + 1, 'a');
+
+    struct Case {
+        const char* what;
+        std::function<void(WerkbankRequest&)> change;
+        int status;
+        const char* reasonPart;
+    };
+    const std::vector<Case> cases{
+        {"no secret", [](WerkbankRequest& r) { r.query.clear(); }, 403, "Schlüssel"},
+        {"wrong secret", [](WerkbankRequest& r) { r.query["schluessel"] = "geheim0123456788"; }, 403, "Schlüssel"},
+        {"secret's prefix", [](WerkbankRequest& r) { r.query["schluessel"] = "geheim"; }, 403, "Schlüssel"},
+        {"foreign Host", [](WerkbankRequest& r) { r.headers["host"] = "evil.example:4711"; }, 403, "Fremder Host"},
+        {"Host on another port", [](WerkbankRequest& r) { r.headers["host"] = "127.0.0.1:80"; }, 403, "Fremder Host"},
+        {"no Host", [](WerkbankRequest& r) { r.headers.erase("host"); }, 403, "Fremder Host"},
+        {"foreign Origin", [](WerkbankRequest& r) { r.headers["origin"] = "http://evil.example"; }, 403,
+         "Fremde Herkunft"},
+        {"Origin null", [](WerkbankRequest& r) { r.headers["origin"] = "null"; }, 403, "Fremde Herkunft"},
+        {"Origin on another port", [](WerkbankRequest& r) { r.headers["origin"] = "http://localhost:4712"; }, 403,
+         "Fremde Herkunft"},
+        {"../x", [&](WerkbankRequest& r) { r.body = save("../x"); }, 400, "Punkt"},
+        {"/etc/passwd", [&](WerkbankRequest& r) { r.body = save("/etc/passwd"); }, 400, "Pfad"},
+        {"a/b", [&](WerkbankRequest& r) { r.body = save("a/b"); }, 400, "Pfad"},
+        {"..", [&](WerkbankRequest& r) { r.body = save(".."); }, 400, "Punkt"},
+        {"NUL", [&](WerkbankRequest& r) { r.body = save(std::string("neu\0.txt", 8)); }, 400, "Steuerzeichen"},
+        {"newline", [&](WerkbankRequest& r) { r.body = save("neu\n.txt"); }, 400, "Steuerzeichen"},
+        {"invalid UTF-8",
+         [&](WerkbankRequest& r) {
+             r.body = R"({"graph":)" + graph + R"(,"datei":"neu\u00ff.txt"})";
+             r.body.replace(r.body.find("\\u00ff"), 6, "\xff");
+         },
+         400, "JSON"},
+        {"lone surrogate", [&](WerkbankRequest& r) { r.body = R"({"graph":)" + graph + R"(,"datei":"\ud800.txt"})"; },
+         400, "JSON"},
+        {"overlong name", [&](WerkbankRequest& r) { r.body = save(longName); }, 400, "länger als"},
+        {"empty name", [&](WerkbankRequest& r) { r.body = save(""); }, 400, "leer"},
+        {"existing name without confirmation", [&](WerkbankRequest& r) { r.body = save("graph1.txt"); }, 409,
+         "gibt es schon"},
+        {"oversized body", [](WerkbankRequest& r) { r.body = std::string(werkbankBodyLimit + 1, ' '); }, 413,
+         "größer als"},
+        {"graph over the limit",
+         [](WerkbankRequest& r) {
+             json g = graph1Json();
+             g["knoten"] = 501;
+             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+         },
+         400, "'knoten' liegt nicht zwischen 0 und 500"},
+        {"edges over the limit",
+         [](WerkbankRequest& r) {
+             json g = graph1Json();
+             for (int k = 0; k < 1000; ++k) g["ungerichtet"].push_back(json::array({0, 1, 1}));
+             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+         },
+         400, "zu viel für eine Seite"},
+        {"malformed JSON", [](WerkbankRequest& r) { r.body = R"({"graph": {"knoten": 7,)"; }, 400,
+         "kein gültiges JSON"},
+        {"JSON but no object", [](WerkbankRequest& r) { r.body = "[1,2]"; }, 400, "kein JSON-Objekt"},
+        {"edge outside the graph",
+         [](WerkbankRequest& r) {
+             json g = graph1Json();
+             g["gerichtet"].push_back(json::array({0, 7, 1}));
+             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+         },
+         400, "außerhalb des Graphen"},
+        {"weight no number",
+         [](WerkbankRequest& r) {
+             json g = graph1Json();
+             g["gerichtet"][0][2] = "7";
+             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+         },
+         400, "[v, w, Gewicht]"},
+        {"no graph", [](WerkbankRequest& r) { r.body = R"({"datei":"neu.txt"})"; }, 400, "'graph' fehlt"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.what);
+        WerkbankRequest r = request("POST", "/api/speichern", save("neu.txt"));
+        c.change(r);
+        const auto before = workshop.files();
+        const WerkbankResponse response = handler.handle(r);
+        CHECK(response.status == c.status);
+        CHECK_THAT(reason(response), Catch::Contains(c.reasonPart));
+        CHECK(reason(response).find('\n') == std::string::npos);
+        CHECK(workshop.files() == before);
+    }
+
+    SECTION("the gate stands before every address, known or not") {
+        for (const char* path : {"/", "/api/dateien", "/api/lauf", "/gibtsnicht"}) {
+            WerkbankRequest r = request("GET", path);
+            r.query.clear();
+            INFO(path);
+            CHECK(handler.handle(r).status == 403);
+        }
+    }
+    SECTION("localhost is this machine too") {
+        WerkbankRequest r = request("GET", "/api/dateien");
+        r.headers["host"] = "localhost:4711";
+        r.headers["origin"] = "http://localhost:4711";
+        CHECK(handler.handle(r).status == 200);
+        r.headers.erase("origin");  // a typed address sends none
+        CHECK(handler.handle(r).status == 200);
+    }
+}
+
+TEST_CASE("the handler reads only plain names in its folder, and says why it does not") {
+    const Workshop workshop;
+    fs::create_directory(workshop.folder / "unter");
+    fs::create_symlink(workshop.base / "x", workshop.folder / "zeiger.txt");
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    const auto open = [&](const std::string& name) {
+        return handler.handle(request("POST", "/api/oeffnen", json({{"datei", name}}).dump()));
+    };
+    struct Case {
+        std::string name;
+        int status;
+        const char* reasonPart;
+    };
+    const std::vector<Case> cases{
+        {"../x", 400, "Punkt"},
+        {"/etc/passwd", 400, "Pfad"},
+        {"unter/../graph1.txt", 400, "Pfad"},
+        {"zeiger.txt", 404, "keine lesbare Datei"},  // a link out of the folder is not followed
+        {"unter", 404, "keine lesbare Datei"},
+        {"fehlt.txt", 404, "keine lesbare Datei"},
+        {"kaputt.txt", 400, "kaputt.txt konnte nicht eingelesen werden: Missing edges!"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        const WerkbankResponse response = open(c.name);
+        CHECK(response.status == c.status);
+        CHECK_THAT(reason(response), Catch::Contains(c.reasonPart));
+    }
+    const WerkbankResponse list = handler.handle(request("GET", "/api/dateien"));
+    CHECK(json::parse(list.body)["dateien"] == json::array({"graph1.txt"}));
+    const WerkbankResponse opened = open("graph1.txt");
+    REQUIRE(opened.status == 200);
+    CHECK(json::parse(opened.body)["graph"] == graph1Json());
+}
+
+TEST_CASE("the handler's edits are the menu's choices 8 and 9 on both views") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    // Equal ends in both orders, parallel edges and loops, so that the views part.
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        const int V = 1 + static_cast<int>(random() % 5);
+        json edges = json::array();
+        EdgeWeightedGraph G(V);
+        EdgeWeightedDigraph D(V);
+        for (int k = 0; k < 8; ++k) {
+            const int v = static_cast<int>(random() % V);
+            const int w = static_cast<int>(random() % V);
+            const int weight = static_cast<int>(random() % 3);
+            edges.push_back(json::array({v, w, weight}));
+            G.add(Edge(v, w, weight));
+            D.add(DirectedEdge(v, w, weight));
+        }
+        json graph = {{"knoten", V}, {"ungerichtet", edges}, {"gerichtet", edges}};
+        for (int step = 0; step < 12; ++step) {
+            const int v = static_cast<int>(random() % V);
+            const int w = static_cast<int>(random() % V);
+            const bool remove = random() % 3 != 0;
+            const int weight = static_cast<int>(random() % 3);
+            json body = {{"graph", graph}, {"aktion", remove ? "loeschen" : "hinzufuegen"}, {"v", v}, {"w", w}};
+            if (!remove) body["gewicht"] = weight;
+            const WerkbankResponse response = handler.handle(request("POST", "/api/kante", body.dump()));
+            REQUIRE(response.status == 200);
+            const json answer = json::parse(response.body);
+            std::string expected;
+            const std::string ends = std::to_string(v) + " ; " + std::to_string(w);
+            if (remove) {
+                const bool removed = G.del_Edge(Edge(v, w, 0.0));
+                const bool removedDirected = D.del_Edge(DirectedEdge(v, w, 0.0));
+                expected = "Die Kante (" + ends +
+                           (removed || removedDirected ? ") wurde gelöscht." : ") wurde nicht gefunden.");
+            } else {
+                G.add(Edge(v, w, weight));
+                D.add(DirectedEdge(v, w, weight));
+                expected = "Die Kante (" + ends + " ; " + std::to_string(weight) + ") wurde hinzugefügt.";
+            }
+            CHECK(answer["meldung"] == expected);
+            graph = answer["graph"];
+            // The lists rebuilt from the answer are the menu's lists.
+            EdgeWeightedGraph rebuilt(V);
+            for (const json& e : graph["ungerichtet"]) rebuilt.add(Edge(e[0], e[1], e[2]));
+            EdgeWeightedDigraph rebuiltDirected(V);
+            for (const json& e : graph["gerichtet"]) rebuiltDirected.add(DirectedEdge(e[0], e[1], e[2]));
+            for (int x = 0; x < V; ++x) {
+                INFO("round " << round << ", step " << step << ", vertex " << x);
+                REQUIRE(G.adjacent(x).size() == rebuilt.adjacent(x).size());
+                for (std::size_t k = 0; k < G.adjacent(x).size(); ++k) {
+                    CHECK(G.adjacent(x)[k].either() == rebuilt.adjacent(x)[k].either());
+                    CHECK(G.adjacent(x)[k].other(G.adjacent(x)[k].either()) ==
+                          rebuilt.adjacent(x)[k].other(rebuilt.adjacent(x)[k].either()));
+                    CHECK(G.adjacent(x)[k].weight() == rebuilt.adjacent(x)[k].weight());
+                }
+                REQUIRE(D.adjacent(x).size() == rebuiltDirected.adjacent(x).size());
+                for (std::size_t k = 0; k < D.adjacent(x).size(); ++k) {
+                    CHECK(D.adjacent(x)[k].to() == rebuiltDirected.adjacent(x)[k].to());
+                    CHECK(D.adjacent(x)[k].weight() == rebuiltDirected.adjacent(x)[k].weight());
+                }
+            }
+        }
+    }
+
+    SECTION("a vertex outside the graph is named as the menu names it, and nothing changes") {
+        const auto before = workshop.files();
+        struct Case {
+            json body;
+            const char* reasonText;
+        };
+        const std::vector<Case> cases{
+            {{{"graph", graph1Json()}, {"aktion", "loeschen"}, {"v", 7}, {"w", 0}}, "7 ist nicht im Graphen"},
+            {{{"graph", graph1Json()}, {"aktion", "loeschen"}, {"v", 0}, {"w", -1}}, "-1 ist nicht im Graphen"},
+            {{{"graph", graph1Json()}, {"aktion", "hinzufuegen"}, {"v", 0}, {"w", 99}, {"gewicht", 1}},
+             "99 ist nicht im Graphen"},
+            {{{"graph", graph1Json()}, {"aktion", "hinzufuegen"}, {"v", 0}, {"w", 1}, {"gewicht", 1.5}},
+             "'gewicht' ist keine ganze Zahl"},
+            {{{"graph", graph1Json()}, {"aktion", "umdrehen"}, {"v", 0}, {"w", 1}}, "Unbekannte Änderung"},
+        };
+        for (const Case& c : cases) {
+            const WerkbankResponse response = handler.handle(request("POST", "/api/kante", c.body.dump()));
+            CHECK(response.status == 400);
+            CHECK_THAT(reason(response), Catch::StartsWith(c.reasonText));
+        }
+        for (const char* algorithm : {"prim", "dijkstra"}) {
+            const json body = {{"graph", graph1Json()},
+                               {"algorithmus", algorithm},
+                               {"start", 0},
+                               {"ziel", 12},
+                               {"datei", "graph1.txt"}};
+            const json wrongStart = {{"graph", graph1Json()},
+                                     {"algorithmus", algorithm},
+                                     {"start", 9},
+                                     {"ziel", 1},
+                                     {"datei", "graph1.txt"}};
+            if (std::string(algorithm) == "dijkstra") {
+                CHECK(reason(handler.handle(request("POST", "/api/lauf", body.dump()))) == "12 ist nicht im Graphen");
+            }
+            CHECK(reason(handler.handle(request("POST", "/api/lauf", wrongStart.dump()))) == "9 ist nicht im Graphen");
+        }
+        CHECK(workshop.files() == before);
+    }
+}
+
+TEST_CASE("a save writes the whole file in the reader's format and refuses an existing name unless told") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    json graph = graph1Json();
+    graph["ungerichtet"].erase(1);  // 0-3 deleted
+    graph["gerichtet"].erase(1);
+    graph["ungerichtet"].push_back(json::array({6, 0, 0.1}));
+    graph["gerichtet"].push_back(json::array({6, 0, 0.1}));
+    const auto save = [&](const std::string& name, bool overwrite) {
+        return handler.handle(request("POST", "/api/speichern",
+                                      json({{"graph", graph}, {"datei", name}, {"ueberschreiben", overwrite}}).dump()));
+    };
+    REQUIRE(save("neu.txt", false).status == 200);
+    {
+        // The reader's layout, whole weights in full as the shipped files have them.
+        std::ifstream in(workshop.folder / "neu.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        CHECK(text.str() == "7\n11\n0 1 7\n1 2 8\n1 3 9\n1 4 7\n2 4 5\n3 4 15\n3 5 6\n4 5 8\n4 6 9\n5 6 11\n6 0 0.1\n");
+    }
+    const GraphFile file = readGraphFile((workshop.folder / "neu.txt").string());
+    CHECK(file.vertexCount == 7);
+    CHECK(file.declaredEdges == 11);
+    REQUIRE(file.edges.size() == 11);
+    for (std::size_t k = 0; k < file.edges.size(); ++k) {
+        CHECK(file.edges[k].v == graph["ungerichtet"][k][0]);
+        CHECK(file.edges[k].w == graph["ungerichtet"][k][1]);
+        CHECK(file.edges[k].weight == graph["ungerichtet"][k][2].get<double>());  // 0.1 exactly
+    }
+
+    const auto before = workshop.files();
+    graph["ungerichtet"].erase(0);
+    graph["gerichtet"].erase(0);
+    CHECK(save("neu.txt", false).status == 409);
+    CHECK(workshop.files() == before);
+    CHECK(save("neu.txt", true).status == 200);
+    CHECK(readGraphFile((workshop.folder / "neu.txt").string()).edges.size() == 10);
+    // A folder of that name is not replaced.
+    fs::create_directory(workshop.folder / "ordner.txt");
+    CHECK(save("ordner.txt", true).status == 409);
+    for (const auto& entry : fs::directory_iterator(workshop.folder)) {
+        CHECK(entry.path().filename().string().rfind(".werkbank-", 0) == std::string::npos);
+    }
+}
+
+TEST_CASE("a fresh example is the same for the same seed, connected, and as asked") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    const auto example = [&](std::uint32_t seed, int V, int E, bool equal) {
+        const json body = {{"saat", seed}, {"knoten", V}, {"kanten", E}, {"von", 1}, {"bis", 30}, {"gleich", equal}};
+        return handler.handle(request("POST", "/api/beispiel", body.dump()));
+    };
+    for (std::uint32_t seed : {0u, 1u, 4294967295u}) {
+        for (const auto& [V, E] : std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {7, 11}, {8, 28}, {30, 30}}) {
+            INFO("seed " << seed << ", " << V << " vertices, " << E << " edges");
+            const WerkbankResponse first = example(seed, V, E, false);
+            REQUIRE(first.status == 200);
+            CHECK(example(seed, V, E, false).body == first.body);
+            const json graph = json::parse(first.body)["graph"];
+            REQUIRE(graph["ungerichtet"].size() == static_cast<std::size_t>(E));
+            EdgeWeightedGraph G(V);
+            std::vector<double> weights;
+            for (const json& e : graph["ungerichtet"]) {
+                CHECK(e[0] != e[1]);
+                G.add(Edge(e[0], e[1], e[2]));
+                weights.push_back(e[2]);
+            }
+            std::sort(weights.begin(), weights.end());
+            CHECK(std::adjacent_find(weights.begin(), weights.end()) == weights.end());
+            std::vector<bool> reached(V, false);
+            std::vector<int> stack{0};
+            reached[0] = true;
+            while (!stack.empty()) {
+                const int v = stack.back();
+                stack.pop_back();
+                for (const Edge& e : G.adjacent(v)) {
+                    if (!reached[e.other(v)]) stack.push_back(e.other(v)), reached[e.other(v)] = true;
+                }
+            }
+            CHECK(std::find(reached.begin(), reached.end(), false) == reached.end());
+        }
+    }
+    CHECK(example(1, 7, 11, true).body != example(2, 7, 11, true).body);
+    CHECK(reason(example(1, 20, 31, false)) == "Für 31 verschiedene Gewichte ist der Bereich zu klein");
+    CHECK(example(1, 20, 31, true).status == 200);
+    CHECK(reason(example(1, 5, 3, false)) == "'kanten' liegt nicht zwischen 4 und 10");
+}
+
+TEST_CASE("a run on the handler is the --html page, and a rerun keeps every vertex in its place") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, graphvizLayout());
+    json body = {{"graph", graph1Json()}, {"algorithmus", "prim"}, {"start", 0}, {"datei", "graph1.txt"}};
+    const WerkbankResponse first = handler.handle(request("POST", "/api/lauf", body.dump()));
+    REQUIRE(first.status == 200);
+    const json answer = json::parse(first.body);
+    CHECK(answer["zusammenfassung"] == json({{"gewicht", "39"}}));
+    const json places = answer["positionen"];
+    REQUIRE(places["knoten"].size() == 7);
+
+    // The same graph through the page's download: dot's own layout, as --html.
+    const WerkbankResponse page = handler.handle(request("POST", "/api/seite", body.dump()));
+    REQUIRE(page.status == 200);
+    CHECK(page.body == answer["seite"]);
+
+    body["graph"]["ungerichtet"].erase(1);
+    body["graph"]["gerichtet"].erase(1);
+    body["positionen"] = places;
+    const json rerun = json::parse(handler.handle(request("POST", "/api/lauf", body.dump())).body);
+    CHECK(rerun["zusammenfassung"] == json({{"gewicht", "42"}}));  // the menu's weight after choice 8 on 0 3
+    const std::string svg = rerun["seite"];
+    for (int v = 0; v < 7; ++v) {
+        const std::size_t group = svg.find("<g id=\"v" + std::to_string(v) + "\" class=\"node\"");
+        REQUIRE(group != std::string::npos);
+        const std::size_t cx = svg.find("cx=\"", group);
+        const std::size_t cy = svg.find("cy=\"", group);
+        CHECK(std::stod(svg.substr(cx + 4)) == Approx(places["knoten"][v][0].get<double>()).margin(1));
+        CHECK(-std::stod(svg.substr(cy + 4)) == Approx(places["knoten"][v][1].get<double>()).margin(1));
+    }
+    // The drawing keeps its size, so the page shows it at the same scale.
+    CHECK(svg.find("viewBox=\"0.00 0.00 122.00 479.00\"") != std::string::npos);
+}
+
+TEST_CASE("plain file names only") {
+    for (const char* good : {"neu.txt", "graph1.txt", "Übung 3.txt", "a..b", "名前.txt"}) {
+        INFO(good);
+        CHECK_FALSE(badFileName(good));
+    }
+    for (const std::string& bad :
+         {std::string(""), std::string("."), std::string(".."), std::string("../x"), std::string(".versteckt"),
+          std::string("a/b"), std::string("/etc/passwd"), std::string("a\0b", 3), std::string("a\x7f"),
+          std::string("tab\there"), std::string("\xc0\xaf.txt"), std::string("\xed\xa0\x80.txt"),
+          std::string("\xf4\x90\x80\x80"), std::string("kurz\xe2\x82"), std::string(werkbankNameLimit + 1, 'n')}) {
+        INFO(bad);
+        CHECK(badFileName(bad));
+    }
+    CHECK_FALSE(badFileName(std::string(werkbankNameLimit, 'n')));
+}
