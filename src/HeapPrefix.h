@@ -12,14 +12,16 @@
 // played already: its next pops are the played ones after the first. So
 // follow() keeps what it played, and after popped() it plays one pop more
 // instead of k: the overlay's untouched places are still the heap's own,
-// since the real pop writes only where the first played pop wrote.
+// since the real pop writes only where the first played pop wrote. What it
+// keeps of an entry is what show(entry) makes of it once, when it is played
+// (Shown), so that a caller who looks entries up does so once per entry.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <vector>
 
-template <typename Entry>
+template <typename Entry, typename Shown = Entry>
 class HeapPrefix {
 public:
     // Appends to `out` the first k entries of the heap of n entries that
@@ -28,7 +30,7 @@ public:
     template <typename Read, typename After>
     void firstOut(std::size_t n, const Read& read, const After& after, std::size_t k, std::vector<Entry>& out) {
         forget();
-        play(n, read, after, k);
+        play(n, read, after, k, [](const Entry& e) { return e; });
         out.insert(out.end(), played.begin(),
                    played.begin() + static_cast<std::ptrdiff_t>(played.size() < k ? played.size() : k));
     }
@@ -37,10 +39,11 @@ public:
     // pop told by popped()) or changed otherwise (told by forget()). The
     // entries are valid until the next call. An entry must not refer to its
     // place in the heap, which a pop may fill with another.
-    template <typename Read, typename After>
-    const std::deque<Entry>& follow(std::size_t n, const Read& read, const After& after, std::size_t k) {
+    template <typename Read, typename After, typename Show>
+    const std::deque<Shown>& follow(std::size_t n, const Read& read, const After& after, std::size_t k,
+                                    const Show& show) {
         if (!following || length + played.size() != n) forget();
-        play(n, read, after, k);
+        play(n, read, after, k, show);
         return played;
     }
 
@@ -61,8 +64,8 @@ public:
 
 private:
     // Plays pops until k entries are played or the heap is empty.
-    template <typename Read, typename After>
-    void play(std::size_t n, const Read& read, const After& after, std::size_t k) {
+    template <typename Read, typename After, typename Show>
+    void play(std::size_t n, const Read& read, const After& after, std::size_t k, const Show& show) {
         if (!following) {
             following = true;
             length = n;
@@ -76,7 +79,7 @@ private:
         const auto at = [&](std::size_t i) { return slots[i].stamp == generation ? slots[i].entry : read(i); };
         const auto put = [&](std::size_t i, const Entry& e) { slots[i] = Slot{e, generation}; };
         for (; length > 0 && played.size() < k; --length) {
-            played.push_back(at(0));
+            played.push_back(show(at(0)));
             if (length == 1) continue;
             // std::pop_heap: the last entry fills a hole that starts at the
             // top and ends at a leaf, then rises from there.
@@ -119,6 +122,6 @@ private:
     std::vector<Slot> slots;  // the overlay, by heap index
     unsigned generation = 0;
     bool following = false;    // played and the overlay belong to the heap as it is
-    std::deque<Entry> played;  // the heap's next pops, in order
+    std::deque<Shown> played;  // the heap's next pops, in order
     std::size_t length = 0;    // of the heap the overlay holds, after the played pops
 };

@@ -32,10 +32,10 @@ int NamedEdgeQueue::pop() {
 }
 
 void NamedEdgeQueue::firstOut(std::size_t k, std::vector<Edge>& edges) {
-    const std::deque<Place>& first = prefix.follow(
-        heap.size(), [this](std::size_t i) { return heap[i]; }, After(), k);
-    edges.clear();
-    for (std::size_t j = 0; j < first.size() && j < k; ++j) edges.push_back(entries[first[j].at].edge);
+    const std::deque<Edge>& first = prefix.follow(
+        heap.size(), [this](std::size_t i) { return heap[i]; }, After(), k,
+        [this](const Place& place) { return entries[place.at].edge; });
+    edges.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(std::min(k, first.size())));
 }
 
 std::vector<int> NamedEdgeQueue::tiesOfTop() const {

@@ -40,5 +40,5 @@ private:
         std::size_t at;  // index in entries
     };
     std::vector<Place> heap;
-    HeapPrefix<Place> prefix;
+    HeapPrefix<Place, Edge> prefix;  // keeps the edges of the places it played
 };

@@ -182,7 +182,7 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
     const std::vector<double> keys{0.0, 1.0, 1.0, 2.0, 2.0, 2.0, 3.0};
     for (int run = 0; run < 300; ++run) {
         std::vector<Item> heap;
-        HeapPrefix<Item> prefix;
+        HeapPrefix<Item, int> prefix;  // keeps the ids of the items it played
         int next = 0;
         // Long runs of pops, as Kruskal's queue makes them and Prim's
         // between the joins, with pushes and looks for other k between.
@@ -204,10 +204,10 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
                 prefix.popped();
             }
             if (what == 9) continue;  // not looked at after every change
-            const std::deque<Item>& first = prefix.follow(
-                heap.size(), [&](std::size_t i) { return heap[i]; }, itemAfter, k);
-            std::vector<int> ids;
-            for (std::size_t j = 0; j < first.size() && j < k; ++j) ids.push_back(first[j].id);
+            const std::deque<int>& first = prefix.follow(
+                heap.size(), [&](std::size_t i) { return heap[i]; }, itemAfter, k,
+                [](const Item& item) { return item.id; });
+            const std::vector<int> ids(first.begin(), first.begin() + std::min<std::ptrdiff_t>(k, first.size()));
             INFO("run " << run << ", operation " << op);
             REQUIRE(ids == poppedOrder(heap, k));
         }
@@ -233,7 +233,7 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
             prefix.popped();
             std::vector<Item> out;
             if (follow) {
-                prefix.follow(heap.size(), read, counted, 12);
+                prefix.follow(heap.size(), read, counted, 12, [](const Item& item) { return item; });
             } else {
                 prefix.firstOut(heap.size(), read, counted, 12, out);
             }
