@@ -2,7 +2,8 @@
 # Makes the README's pictures: for each line of docs/pictures.txt, the DOT
 # text of the program (docs/NAME.dot) and Graphviz's drawing of it
 # (docs/NAME.svg); and one step of the --html page of Dijkstra from 0 to 6, with its table and its line,
-# on graph1.txt, as headless Chromium shows it (docs/graph1-dijkstra-step.png).
+# on graph1.txt, as headless Chromium shows it (docs/graph1-dijkstra-step.png); and a small page to
+# open without the program, breadth-first search on graph1.txt (docs/page-sample.html).
 #
 #   scripts/pictures.sh [PROGRAM]    (default: build/kantenwerk, built first)
 set -euo pipefail
@@ -25,6 +26,8 @@ while read -r name graph algorithm; do
   echo "docs/$name.svg"
 done <docs/pictures.txt
 
+"$program" --html data/graph1.txt bfs 0 -o docs/page-sample.html
+echo "docs/page-sample.html"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$program" --html data/graph1.txt dijkstra 0 6 >"$work/page.html"

@@ -112,14 +112,14 @@ void writeQuestion(std::ostream& out, const TraceQuestion& question) {
         out << "null";
         return;
     }
-    const char* kind = question.kind == TraceQuestion::vertex ? "knoten"
-                       : question.kind == TraceQuestion::edge ? "kante"
-                                                              : "wahl";
-    out << "{\"art\":\"" << kind << "\",\"richtig\":" << question.answer << ",\"wahl\":";
+    const char* kind = question.kind == TraceQuestion::vertex ? "vertex"
+                       : question.kind == TraceQuestion::edge ? "edge"
+                                                              : "choice";
+    out << "{\"kind\":\"" << kind << "\",\"answer\":" << question.answer << ",\"choices\":";
     writeStrings(out, question.choices);
-    out << ",\"gleich\":";
+    out << ",\"ties\":";
     writeList(out, question.ties);
-    out << ",\"regel\":" << jsonString(question.tieRule) << ",\"grund\":" << jsonString(question.reason) << '}';
+    out << ",\"rule\":" << jsonString(question.tieRule) << ",\"reason\":" << jsonString(question.reason) << '}';
 }
 
 // The vertices the result shows filled: those a search visited, the ends
@@ -138,54 +138,54 @@ std::vector<int> resultVertices(const Trace& trace, const PageGraph& graph) {
 
 void writeSteps(std::ostream& out, const Trace& trace, const PageGraph& graph) {
     const int E = static_cast<int>(graph.ends.size());
-    out << "{\"algorithmus\":\"" << algorithmName(trace.algorithm)
-        << "\",\"gerichtet\":" << (trace.directed ? "true" : "false") << ",\"knotenzahl\":" << graph.V
-        << ",\"kantenzahl\":" << E << ",\"start\":" << trace.start << ",\"ziel\":" << trace.target << ",\n\"code\":";
+    out << "{\"algorithm\":\"" << algorithmName(trace.algorithm)
+        << "\",\"directed\":" << (trace.directed ? "true" : "false") << ",\"vertexCount\":" << graph.V
+        << ",\"edgeCount\":" << E << ",\"start\":" << trace.start << ",\"target\":" << trace.target << ",\n\"code\":";
     writeStrings(out, pseudoCode(trace.algorithm));
     // Dijkstra's lines for negative weights (all from the eighth on) only
     // where the run can meet one.
-    out << ",\"ohne\":[";
+    out << ",\"hiddenLines\":[";
     if (trace.algorithm == TraceAlgorithm::dijkstra && !trace.negativeReachable) {
         for (std::size_t line = 7; line < pseudoCode(trace.algorithm).size(); ++line)
             out << (line > 7 ? "," : "") << line;
     }
     out << "]";
-    out << ",\n\"spalten\":";
+    out << ",\n\"columns\":";
     writeStrings(out, trace.columns);
-    out << ",\"kurz\":";
+    out << ",\"cellNames\":";
     writeStrings(out, trace.cellNames);
-    out << ",\"kantennamen\":";
+    out << ",\"edgeNames\":";
     writeStrings(out, graph.labels);
-    out << ",\"enden\":[";
+    out << ",\"ends\":[";
     for (int e = 0; e < E; ++e)
         out << (e == 0 ? "[" : ",[") << graph.ends[e].first << ',' << graph.ends[e].second << ']';
     out << ']';
     TraceState drawing = bareDrawing(trace, graph.V, E);
-    out << ",\n\"tabelle\":[";
+    out << ",\n\"table\":[";
     for (int v = 0; v < graph.V; ++v) {
         out << (v == 0 ? "" : ",");
         writeStrings(out, drawing.cells[v]);
     }
-    out << "],\"schritte\":[";
+    out << "],\"steps\":[";
     StepChanges changes;
     for (std::size_t k = 0; k < trace.steps.size(); ++k) {
         const TraceStep& step = trace.steps[k];
         out << (k == 0 ? "" : ",") << "\n{\"t\":" << jsonString("Schritt " + std::to_string(k + 1) + ": " + step.text)
             << ",\"c\":" << jsonString(step.container) << ",\"v\":" << step.vertex << ",\"e\":" << step.edge
-            << ",\"z\":" << pseudoCodeLine(step.event) << ",\"d\":[";
+            << ",\"l\":" << pseudoCodeLine(step.event) << ",\"d\":[";
         changes.apply(drawing, step);
         writeDrawingChanges(out, changes);
-        out << "],\"zellen\":[";
+        out << "],\"x\":[";
         writeCellChanges(out, changes);
-        out << "],\"n\":" << jsonString(drawing.note) << ",\"f\":";
+        out << "],\"n\":" << jsonString(drawing.note) << ",\"q\":";
         writeQuestion(out, step.question);
         out << '}';
     }
-    out << "],\n\"ergebnis\":" << jsonString(trace.result) << ",\"kanten\":";
+    out << "],\n\"result\":" << jsonString(trace.result) << ",\"resultEdges\":";
     writeList(out, trace.resultEdges);
-    out << ",\"knoten\":";
+    out << ",\"resultVertices\":";
     writeList(out, resultVertices(trace, graph));
-    out << ",\"kreis\":";
+    out << ",\"cycle\":";
     writeList(out, trace.cycleEdges);
     out << '}';
 }

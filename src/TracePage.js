@@ -2,35 +2,41 @@
 // the ids v<N> and e<N>. The run is the JSON of the element "trace-data",
 // written by writeSteps() in TracePage.cpp:
 //
-//   algorithmus  "dfs" | "bfs" | "prim" | "kruskal" | "dijkstra"
-//   gerichtet    edges are those of the directed view
-//   knotenzahl, kantenzahl   vertex and edge count; start, ziel: -1 for none
+//   algorithm    "dfs" | "bfs" | "prim" | "kruskal" | "dijkstra"
+//   directed     edges are those of the directed view
+//   vertexCount, edgeCount   start, target: -1 for none
 //   code         the pseudo-code, a line per entry
-//   ohne         lines of code this run cannot reach, left out of the list
-//   spalten, kurz   the table's headings and the short names of its cells
-//   kantennamen  "Kante 0-1 [7]" per edge; enden: [v, w] per edge
-//   tabelle      the table's cells before the first step, a row per vertex
-//   schritte     the steps, each
+//   hiddenLines  lines of code this run cannot reach, left out of the list
+//   columns, cellNames   the table's headings and the short names of its cells
+//   edgeNames    "Kante 0-1 [7]" per edge; ends: [v, w] per edge
+//   table        the table's cells before the first step, a row per vertex
+//   steps        the steps, each
 //     t  its line, "Schritt 3: ..."      c  the queue or stack line, "" when unchanged
-//     v, e   the vertex and edge in focus, -1 for none   z  its line of code
+//     v, e   the vertex and edge in focus, -1 for none   l  its line of code
 //     d  [kind, id, on] drawing changes: kind m marked, p waiting (vertices),
 //        b tree, w queued, g dropped, k cycle (edges)
-//     zellen  [vertex, column, text] table changes   n  the line below the table
-//     f  the question exercise mode asks before the step, or null:
-//        {art: "knoten" | "kante" | "wahl", richtig, wahl: [texts of a
-//         decision], gleich: [as good as richtig], regel: why richtig came
-//         first among them, grund: what decides the answer}
-//   ergebnis     the menu's result text; kanten, knoten, kreis: what it shows
+//     x  [vertex, column, text] table changes   n  the line below the table
+//     q  the question exercise mode asks before the step, or null:
+//        {kind: "vertex" | "edge" | "choice", answer, choices: [texts of a
+//         decision], ties: [as good as answer], rule: why answer came first
+//         among them, reason: what decides the answer}
+//   result       the menu's result text; resultEdges, resultVertices, cycle: what it shows
 //
-// A small run to open in a browser without the program:
+// A whole page to open without the program is docs/page-sample.html
+// (scripts/pictures.sh makes it anew); the data of a small run:
 //
-//   {"algorithmus":"bfs","gerichtet":false,"knotenzahl":2,"kantenzahl":1,
-//    "start":0,"ziel":-1,"code":["markiere s"],"ohne":[],"spalten":["marked"],
-//    "kurz":["marked"],"kantennamen":["Kante 0-1 [7]"],"enden":[[0,1]],
-//    "tabelle":[["0"],["0"]],"schritte":[{"t":"Schritt 1: 0 ist der
-//    Startknoten","c":"","v":0,"e":-1,"z":0,"d":[["m",0,true]],
-//    "zellen":[[0,0,"1"]],"n":"","f":null}],"ergebnis":"","kanten":[],
-//    "knoten":[0],"kreis":[]}
+//   {"algorithm":"bfs","directed":false,"vertexCount":2,"edgeCount":1,
+//    "start":0,"target":-1,"code":["markiere s, reihe s ein",
+//    "  markiere w, reihe w ein"],"hiddenLines":[],"columns":["marked"],
+//    "cellNames":["marked"],"edgeNames":["Kante 0-1 [7]"],"ends":[[0,1]],
+//    "table":[["0"],["0"]],"steps":[
+//    {"t":"Schritt 1: 0 ist der Startknoten","c":"Warteschlange: 0","v":0,
+//     "e":-1,"l":0,"d":[["m",0,true]],"x":[[0,0,"1"]],"n":"","q":null},
+//    {"t":"Schritt 2: 0-1 [7]: 1 neu markiert","c":"","v":1,"e":0,"l":1,
+//     "d":[["m",1,true],["b",0,true]],"x":[[1,0,"1"]],"n":"",
+//     "q":{"kind":"vertex","answer":1,"choices":[],"ties":[],"rule":"",
+//          "reason":"Die Liste von 0: 1."}}],
+//    "result":"","resultEdges":[0],"resultVertices":[0,1],"cycle":[]}
 //
 // Each step lists how the drawing and the table differ from the step
 // before, as replay() in C++ computes them, so the page only sets what it
@@ -38,7 +44,7 @@
 "use strict";
 (function () {
   const run = JSON.parse(document.getElementById("trace-data").textContent);
-  const steps = run.schritte;
+  const steps = run.steps;
   const resultStep = steps.length + 1;  // the result, after the last step
   const svgNs = "http://www.w3.org/2000/svg";
   const el = id => document.getElementById(id);
@@ -50,13 +56,13 @@
     }
     return found;
   };
-  const vertices = byPrefix("v", run.knotenzahl);
-  const edges = byPrefix("e", run.kantenzahl);
-  const ends = run.enden || [];
+  const vertices = byPrefix("v", run.vertexCount);
+  const edges = byPrefix("e", run.edgeCount);
+  const ends = run.ends || [];
   const vertexName = v => "Knoten " + v;
-  const edgeName = e => run.kantennamen[e] || "Kante " + e;
+  const edgeName = e => run.edgeNames[e] || "Kante " + e;
   const svg = document.querySelector("#drawing svg");
-  document.body.classList.add("algorithm-" + run.algorithmus);
+  document.body.classList.add("algorithm-" + run.algorithm);
   const make = (name, attributes) => {
     const node = document.createElementNS(svgNs, name);
     for (const [key, value] of Object.entries(attributes || {})) node.setAttribute(key, value);
@@ -112,9 +118,9 @@
       g.insertBefore(r, g.firstChild);
     };
     if (v === run.start) ring(5, "ring start");
-    if (v === run.ziel) ring(5, "ring target");
+    if (v === run.target) ring(5, "ring target");
     ring(10, "focus-ring");
-    if (run.algorithmus === "dijkstra") {
+    if (run.algorithm === "dijkstra") {
       const label = make("text", { x: Number(shape.getAttribute("cx")) + Number(shape.getAttribute("rx")) + 1,
                                    y: Number(shape.getAttribute("cy")) - Number(shape.getAttribute("ry")) + 2,
                                    class: "dist" });
@@ -171,7 +177,7 @@
   // readers; exercise mode puts them into the tab order.
   for (const [v, g] of vertices) {
     g.setAttribute("role", "button");
-    g.setAttribute("aria-label", vertexName(v) + (v === run.start ? " (Start)" : v === run.ziel ? " (Ziel)" : ""));
+    g.setAttribute("aria-label", vertexName(v) + (v === run.start ? " (Start)" : v === run.target ? " (Ziel)" : ""));
   }
   for (const [e, g] of edges) {
     g.setAttribute("role", "button");
@@ -181,7 +187,7 @@
   // The state table: a row per vertex, the vertex in its first cell.
   function fillTable(table) {
     const head = document.createElement("tr");
-    for (const heading of ["Knoten", ...run.spalten]) {
+    for (const heading of ["Knoten", ...run.columns]) {
       const th = document.createElement("th");
       th.scope = "col";
       th.textContent = heading;
@@ -189,19 +195,19 @@
     }
     table.tHead.appendChild(head);
     const cells = [];
-    for (let v = 0; v < run.knotenzahl; ++v) {
+    for (let v = 0; v < run.vertexCount; ++v) {
       const row = document.createElement("tr");
       const th = document.createElement("th");
       th.scope = "row";
       th.textContent = v;
       row.appendChild(th);
-      cells.push(run.spalten.map(() => row.appendChild(document.createElement("td"))));
+      cells.push(run.columns.map(() => row.appendChild(document.createElement("td"))));
       table.tBodies[0].appendChild(row);
     }
     return cells;
   }
   const cells = fillTable(el("table"));
-  const hidden = new Set(run.ohne || []);
+  const hidden = new Set(run.hiddenLines || []);
   const codeLines = run.code.map((text, k) => {
     const li = document.createElement("li");
     li.value = k + 1;
@@ -232,7 +238,7 @@
                ["edge cycle", "negativer Zyklus"], ["vertex start", "Startknoten (Ring)"],
                ["vertex target", "Ziel (gestrichelter Ring)"], ["vertex dist", "d neben dem Knoten"]],
   };
-  for (const [look, text] of legends[run.algorithmus] || []) {
+  for (const [look, text] of legends[run.algorithm] || []) {
     if (look === "edge cycle" && hidden.size) continue;  // no negative edge, no negative cycle
     const li = document.createElement("li");
     const picture = make("svg", { viewBox: "0 0 44 24", "aria-hidden": "true" });
@@ -298,12 +304,12 @@
   // (vertices); b tree, w queued, g dropped, k cycle (edges).
   function stateAfter(k) {
     const s = { m: new Set(), p: new Set(), b: new Set(), w: new Set(), g: new Set(), k: new Set(),
-                cells: run.tabelle.map(row => row.slice()), note: "" };
+                cells: run.table.map(row => row.slice()), note: "" };
     for (let i = 0; i < k && i < steps.length; ++i) {
       for (const [kind, id, on] of steps[i].d) {
         if (on) s[kind].add(id); else s[kind].delete(id);
       }
-      for (const [v, column, text] of steps[i].zellen) s.cells[v][column] = text;
+      for (const [v, column, text] of steps[i].x) s.cells[v][column] = text;
       s.note = steps[i].n;
     }
     return s;
@@ -313,9 +319,9 @@
   // vertex): the look of a tree is fixed when it first has two vertices,
   // so that a growing tree keeps it.
   const treeLook = new Map();
-  if (run.algorithmus === "kruskal") {
+  if (run.algorithm === "kruskal") {
     for (const step of steps) {
-      for (const [, column, text] of step.zellen) {
+      for (const [, column, text] of step.x) {
         if (column !== 0) continue;
         if (!treeLook.has(text)) treeLook.set(text, treeLook.size % treeLooks.length);
       }
@@ -330,7 +336,7 @@
   const answers = new Map();  // step index -> {value, right, verdict}
   const skipped = new Set();
   let hint = null;            // {at, text}: a word on the student's last click, for this step only
-  const questionAt = k => (practising && k >= roundFrom && k < steps.length ? steps[k].f : null);
+  const questionAt = k => (practising && k >= roundFrom && k < steps.length ? steps[k].q : null);
   const questionOpen = () => !!questionAt(at) && !answers.has(at) && !skipped.has(at);
 
   function go(k) {
@@ -346,7 +352,7 @@
     let right = 0;
     let passed = 0;
     for (let k = roundFrom; k < steps.length; ++k) {
-      if (!steps[k].f) continue;
+      if (!steps[k].q) continue;
       ++total;
       if (answers.has(k)) { ++passed; if (answers.get(k).right) ++right; } else if (skipped.has(k)) ++passed;
     }
@@ -367,10 +373,10 @@
     for (let i = Math.min(at, steps.length); i >= 1 && !atResult; --i) {
       if (steps[i - 1].c) { container = steps[i - 1].c; break; }
     }
-    const resultEdges = new Set(run.kanten);
-    const resultVertices = new Set(run.knoten);
-    const cycle = new Set(run.kreis);
-    const scanned = run.algorithmus === "dijkstra" && step && step.e >= 0 && ends[step.e] ? ends[step.e][0] : -1;
+    const resultEdges = new Set(run.resultEdges);
+    const resultVertices = new Set(run.resultVertices);
+    const cycle = new Set(run.cycle);
+    const scanned = run.algorithm === "dijkstra" && step && step.e >= 0 && ends[step.e] ? ends[step.e][0] : -1;
     const open = questionOpen();
     for (const [v, g] of vertices) {
       g.classList.toggle("marked", atResult ? resultVertices.has(v) : s.m.has(v));
@@ -395,9 +401,9 @@
       g.classList.toggle("cycle", atResult ? cycle.has(e) : s.k.has(e));
       g.classList.toggle("current", !!step && step.e === e);
       // The edge a decision asks about.
-      g.classList.toggle("asked", open && steps[at].f.art === "wahl" && steps[at].e === e);
+      g.classList.toggle("asked", open && steps[at].q.kind === "choice" && steps[at].e === e);
     }
-    const fresh = new Set((step ? step.zellen : []).map(([v, column]) => v + "," + column));
+    const fresh = new Set((step ? step.x : []).map(([v, column]) => v + "," + column));
     cells.forEach((row, v) => row.forEach((td, column) => {
       td.textContent = s.cells[v][column];
       if (column === 0 && treeLook.has(s.cells[v][0]) && (atResult || s.m.has(v))) {
@@ -411,16 +417,16 @@
       if (changed) td.setAttribute("aria-describedby", "changed"); else td.removeAttribute("aria-describedby");
     }));
     el("note").textContent = s.note;
-    const names = (step ? step.zellen : []).map(([v, column]) => run.kurz[column] + "[" + v + "]");
+    const names = (step ? step.x : []).map(([v, column]) => run.cellNames[column] + "[" + v + "]");
     el("changed").textContent = names.length ? "Geändert: " + names.join(", ") : "";
     codeLines.forEach((li, line) => {
-      if (step && step.z === line) li.setAttribute("aria-current", "step"); else li.removeAttribute("aria-current");
+      if (step && step.l === line) li.setAttribute("aria-current", "step"); else li.removeAttribute("aria-current");
     });
     el("number").textContent = atResult ? "Ergebnis" : "Schritt " + at + " von " + steps.length;
     el("text").textContent = step ? step.t : atResult ? "Das Ergebnis, wie das Menü es ausgibt:" : "Der Graph vor dem ersten Schritt";
     el("container").textContent = container;
     el("result").hidden = !atResult;
-    el("result").textContent = atResult ? run.ergebnis : "";
+    el("result").textContent = atResult ? run.result : "";
     el("first").disabled = el("back").disabled = at === 0;
     el("next").disabled = el("last").disabled = at === resultStep;
     // The controls that would pass an open question say so.
@@ -488,13 +494,13 @@
       el("question").textContent = "Diese Frage hast du übersprungen. Eine neue Runde fragt noch einmal.";
       return;
     }
-    if (f.art === "knoten") {
+    if (f.kind === "vertex") {
       el("question").textContent = "Frage: Welcher Knoten kommt als Nächstes dran? Wähle ihn in der Zeichnung (Klick, oder Tab und Enter).";
-    } else if (f.art === "kante") {
+    } else if (f.kind === "edge") {
       el("question").textContent = "Frage: Welche Kante kommt als Nächstes aus der Warteschlange? Wähle sie in der Zeichnung (Klick, oder Tab und Enter).";
     } else {
-      el("question").textContent = "Frage: " + edgeName(steps[at].e) + ": " + f.wahl.join(" oder ") + "?";
-      f.wahl.forEach((text, k) => {
+      el("question").textContent = "Frage: " + edgeName(steps[at].e) + ": " + f.choices.join(" oder ") + "?";
+      f.choices.forEach((text, k) => {
         const button = document.createElement("button");
         button.type = "button";
         button.textContent = text;
@@ -504,24 +510,24 @@
     }
   }
 
-  const answerName = (f, value) => (f.art === "knoten" ? vertexName(value) : f.art === "kante" ? edgeName(value) : f.wahl[value]);
+  const answerName = (f, value) => (f.kind === "vertex" ? vertexName(value) : f.kind === "edge" ? edgeName(value) : f.choices[value]);
 
   // The student's answer to the open question; the step follows with the
   // verdict and, for a wrong answer, the reason the recorded run gives.
   function answer(value) {
     if (!questionOpen()) return;
-    const f = steps[at].f;
+    const f = steps[at].q;
     let verdict;
     let right = true;
-    if (value === f.richtig) {
+    if (value === f.answer) {
       verdict = "Richtig: " + answerName(f, value) + ".";
-    } else if (f.gleich.includes(value)) {
-      verdict = "Richtig, " + answerName(f, value) + " ist " + f.regel + ".";
+    } else if (f.ties.includes(value)) {
+      verdict = "Richtig, " + answerName(f, value) + " ist " + f.rule + ".";
     } else {
       right = false;
-      const reason = [f.grund, standing(f, value)].filter(x => x).join(" ");
-      verdict = "Falsch: " + answerName(f, value) + ". Richtig ist " + answerName(f, f.richtig) +
-        (f.gleich.length ? " (" + f.regel + ")" : "") + "." + (reason ? " " + reason : "");
+      const reason = [f.reason, standing(f, value)].filter(x => x).join(" ");
+      verdict = "Falsch: " + answerName(f, value) + ". Richtig ist " + answerName(f, f.answer) +
+        (f.ties.length ? " (" + f.rule + ")" : "") + "." + (reason ? " " + reason : "");
     }
     answers.set(at, { value, right, verdict });
     go(at + 1);
@@ -531,12 +537,12 @@
   // an edge outside the queue, not yet queued or gone; a vertex's d.
   function standing(f, value) {
     const s = stateAfter(at);
-    if (f.art === "kante") {
+    if (f.kind === "edge") {
       if (s.w.has(value)) return "";
       const gone = s.b.has(value) || s.g.has(value);
       return edgeName(value) + (gone ? " hat die Warteschlange schon verlassen." : " ist noch nicht in der Warteschlange.");
     }
-    if (f.art === "knoten" && run.algorithmus === "dijkstra") {
+    if (f.kind === "vertex" && run.algorithm === "dijkstra") {
       const [d, , where] = s.cells[value];
       return "Bei " + vertexName(value) + ": d[" + value + "] = " + d + (where ? " (" + where + ")" : " (nicht in der Warteschlange)") + ".";
     }
@@ -545,16 +551,16 @@
 
   function choose(kind, k) {
     if (!questionOpen()) return;
-    const f = steps[at].f;
-    if (f.art !== kind) {
-      hint = { at, text: f.art === "knoten" ? "Gefragt ist ein Knoten." : f.art === "kante" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle sie bei der Frage." };
+    const f = steps[at].q;
+    if (f.kind !== kind) {
+      hint = { at, text: f.kind === "vertex" ? "Gefragt ist ein Knoten." : f.kind === "edge" ? "Gefragt ist eine Kante." : "Gefragt ist eine Entscheidung: wähle sie bei der Frage." };
       showQuestion();
       return;
     }
     answer(k);
   }
-  for (const [v, g] of vertices) g.addEventListener("click", event => { event.stopPropagation(); choose("knoten", v); });
-  for (const [e, g] of edges) g.addEventListener("click", event => { event.stopPropagation(); choose("kante", e); });
+  for (const [v, g] of vertices) g.addEventListener("click", event => { event.stopPropagation(); choose("vertex", v); });
+  for (const [e, g] of edges) g.addEventListener("click", event => { event.stopPropagation(); choose("edge", e); });
   if (svg) {
     svg.addEventListener("click", () => {
       if (!questionOpen()) return;
@@ -644,10 +650,10 @@
     task.className = "task";
     add("h2", "Arbeitsblatt: " + document.querySelector("h1").textContent, task);
     add("p", k === 0 ? "Der Graph vor dem ersten Schritt." : "Stand nach " + steps[k - 1].t, task);
-    const f = next && next.f;
-    add("p", f && f.art === "knoten" ? "Welcher Knoten kommt als Nächstes dran?"
-      : f && f.art === "kante" ? "Welche Kante kommt als Nächstes aus der Warteschlange?"
-      : f ? edgeName(next.e) + ": " + f.wahl.join(" oder ") + "?" : "Was geschieht im nächsten Schritt?", task);
+    const f = next && next.q;
+    add("p", f && f.kind === "vertex" ? "Welcher Knoten kommt als Nächstes dran?"
+      : f && f.kind === "edge" ? "Welche Kante kommt als Nächstes aus der Warteschlange?"
+      : f ? edgeName(next.e) + ": " + f.choices.join(" oder ") + "?" : "Was geschieht im nächsten Schritt?", task);
     add("p", "Trage den Zustand nach dem nächsten Schritt (Schritt " + (k + 1) + ") in die Tabelle ein.", task);
     const empty = add("table", undefined, task);
     empty.createTHead();
@@ -657,7 +663,7 @@
     key.className = "answer-key";
     add("h2", "Lösung", key);
     add("p", next ? next.t : "", key);
-    if (next && codeLines[next.z]) add("p", "Zeile " + (next.z + 1) + ": " + run.code[next.z].trim(), key);
+    if (next && codeLines[next.l]) add("p", "Zeile " + (next.l + 1) + ": " + run.code[next.l].trim(), key);
     const filled = add("table", undefined, key);
     filled.createTHead();
     filled.createTBody();
@@ -735,7 +741,7 @@
     const blob = new Blob([drawingAsSvg()], { type: "image/svg+xml" });
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
-    link.download = run.algorithmus + "-" + (at === resultStep ? "ergebnis" : "schritt-" + at) + ".svg";
+    link.download = run.algorithm + "-" + (at === resultStep ? "ergebnis" : "schritt-" + at) + ".svg";
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -766,7 +772,7 @@
     const inDrawing = target.closest && target.closest("#drawing");
     if ((key === "Enter" || key === " ") && inDrawing && target.getAttribute("role") === "button" && target.id) {
       event.preventDefault();
-      choose(target.id[0] === "v" ? "knoten" : "kante", Number(target.id.slice(1)));
+      choose(target.id[0] === "v" ? "vertex" : "edge", Number(target.id.slice(1)));
       return;
     }
     const typing = target.matches && target.matches("input, select, textarea");
