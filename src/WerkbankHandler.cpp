@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -458,16 +459,13 @@ WerkbankGraph exampleGraph(std::uint32_t seed, int V, int E, int low, int high, 
     for (std::size_t k = pairs.size(); k > 1; --k) std::swap(pairs[k - 1], pairs[below(random, k)]);
     const auto range = static_cast<std::uint32_t>(high - low + 1);
     std::vector<int> weights;
-    if (equalWeights) {
-        for (int k = 0; k < E; ++k) weights.push_back(low + static_cast<int>(below(random, range)));
-    } else {
-        // The first E of a shuffle of the range, drawn one by one.
-        std::vector<int> pool(range);
-        std::iota(pool.begin(), pool.end(), low);
-        for (int k = 0; k < E; ++k) {
-            std::swap(pool[k], pool[k + below(random, range - k)]);
-            weights.push_back(pool[k]);
-        }
+    // Distinct weights are drawn again until new: the range holds at least
+    // E of them, so about 7,500 draws in the mean even when it holds just
+    // 1,000, and no table the size of the range is needed.
+    std::set<int> taken;
+    while (static_cast<int>(weights.size()) < E) {
+        const int weight = low + static_cast<int>(below(random, range));
+        if (equalWeights || taken.insert(weight).second) weights.push_back(weight);
     }
     WerkbankGraph graph;
     graph.V = V;

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cctype>
@@ -70,6 +71,13 @@ int runWerkbank(const std::string& folder, std::optional<int> port) {
     signal(SIGPIPE, SIG_IGN);
 
     httplib::Server server;
+    // cpp-httplib's default, SO_REUSEPORT, would let a second server of the
+    // same user bind the same port and take part of the requests; only
+    // SO_REUSEADDR, so that a restart need not wait for old connections.
+    server.set_socket_options([](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_payload_max_length(werkbankBodyLimit);
     server.set_read_timeout(10);
     server.set_write_timeout(10);
@@ -93,11 +101,10 @@ int runWerkbank(const std::string& folder, std::optional<int> port) {
         bound = server.bind_to_any_port("127.0.0.1");
     }
     if (bound <= 0) {
-        std::cerr << "kantenwerk: --werkbank findet ";
         if (port) {
-            std::cerr << "Port " << *port << " auf 127.0.0.1 belegt oder gesperrt\n";
+            std::cerr << "kantenwerk: Port " << *port << " auf 127.0.0.1 ist belegt oder gesperrt\n";
         } else {
-            std::cerr << "keinen freien Port auf 127.0.0.1\n";
+            std::cerr << "kantenwerk: auf 127.0.0.1 ist kein Port frei\n";
         }
         return 1;
     }

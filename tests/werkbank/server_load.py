@@ -5,7 +5,8 @@
 
 Load: 50 clients at once for SECONDS (default 3) ask for the file list, an
 edit, a run and, without the secret, for anything; every answer must be the
-one a single client gets. Fault: the server is killed with SIGKILL at random
+one a single client gets; a second server on the same port says it is
+taken. Fault: the server is killed with SIGKILL at random
 moments while clients keep overwriting one file with either of two graphs;
 the file must then hold one of the two, byte for byte, never a part.
 """
@@ -110,6 +111,11 @@ def load():
         if min(done) == 0:
             fail(f"some clients got no answer at all: {done}")
         print(f"load: {sum(done)} answers to 50 clients in {seconds} s")
+        # A second Werkbank on the same port says so and ends.
+        second = subprocess.run([program, "--werkbank", folder, "--port", str(port)], capture_output=True, text=True,
+                                timeout=30)
+        if second.returncode != 1 or second.stderr != f"kantenwerk: Port {port} auf 127.0.0.1 ist belegt oder gesperrt\n":
+            fail(f"a second server on port {port}: status {second.returncode}, {second.stderr!r}")
     finally:
         server.send_signal(signal.SIGINT)
         status = server.wait(timeout=30)
