@@ -1100,7 +1100,7 @@ TEST_CASE("Dijkstra's questions give the d values that decide; past the target w
     CHECK(!trace.negativeReachable);
     std::ostringstream page;
     writeTracePage(page, trace, pageGraph(D), "<svg></svg>", "g.txt");
-    CHECK(page.str().find("\"ohne\":[7,8,9,10,11,12,13,14]") != std::string::npos);
+    CHECK(page.str().find("\"hiddenLines\":[7,8,9,10,11,12,13,14]") != std::string::npos);
 
     D.add(DirectedEdge(1, 0, -1.0));
     const Trace negative = traceDijkstra(D, 0, 1);
@@ -1110,5 +1110,5 @@ TEST_CASE("Dijkstra's questions give the d values that decide; past the target w
           "kann noch kürzer sein");
     std::ostringstream negativePage;
     writeTracePage(negativePage, negative, pageGraph(D), "<svg></svg>", "g.txt");
-    CHECK(negativePage.str().find("\"ohne\":[]") != std::string::npos);
+    CHECK(negativePage.str().find("\"hiddenLines\":[]") != std::string::npos);
 }
