@@ -94,7 +94,7 @@
   rahmen.addEventListener("load", () => {
     if (!uebenBeimLaden) return;
     uebenBeimLaden = false;
-    const schalter = rahmen.contentDocument && rahmen.contentDocument.getElementById("schalter-ueben");
+    const schalter = rahmen.contentDocument && rahmen.contentDocument.getElementById("practice-switch");
     if (schalter && schalter.getAttribute("aria-pressed") !== "true") schalter.click();
   });
 

@@ -89,13 +89,13 @@ def frame_state():
         return driver.execute_script("""
             const place = g => { const r = g.querySelector('ellipse').getBoundingClientRect();
                                  return [r.x + r.width / 2, r.y + r.height / 2]; };
-            return {cells: Array.from(document.querySelectorAll('#tabelle tbody tr')).map(
+            return {cells: Array.from(document.querySelectorAll('#table tbody tr')).map(
                         tr => Array.from(tr.querySelectorAll('td')).map(td => td.textContent)),
-                    result: document.getElementById('ergebnis').textContent,
-                    number: document.getElementById('nummer').textContent,
+                    result: document.getElementById('result').textContent,
+                    number: document.getElementById('number').textContent,
                     places: Array.from(document.querySelectorAll('g.node[id^="v"]')).sort(
                         (a, b) => Number(a.id.slice(1)) - Number(b.id.slice(1))).map(place),
-                    practising: document.getElementById('schalter-ueben').getAttribute('aria-pressed')};""")
+                    practising: document.getElementById('practice-switch').getAttribute('aria-pressed')};""")
     finally:
         driver.switch_to.default_content()
 
@@ -283,12 +283,12 @@ try:
     for k in range(len(recorded) - 1):
         question = recorded[k]["question"]
         if question is None:
-            driver.find_element(By.ID, "weiter").send_keys(Keys.ARROW_RIGHT)
+            driver.find_element(By.ID, "next").send_keys(Keys.ARROW_RIGHT)
             continue
         asked += 1
         wrong = asked % 3 == 0
         if question["kind"] == 3:
-            driver.find_elements(By.CSS_SELECTOR, "#wahl button")[(1 - question["answer"]) if wrong else question["answer"]].click()
+            driver.find_elements(By.CSS_SELECTOR, "#choices button")[(1 - question["answer"]) if wrong else question["answer"]].click()
         else:
             prefix = "v" if question["kind"] == 1 else "e"
             count = 6 if prefix == "v" else 8
@@ -297,11 +297,11 @@ try:
                 pick = next((x for x in range(count) if x != pick and x not in question["ties"]), pick)
                 wrong = pick != question["answer"]
             driver.find_element(By.CSS_SELECTOR, f"#{prefix}{pick} text").click()
-        verdict = driver.find_element(By.ID, "urteil").text
+        verdict = driver.find_element(By.ID, "verdict").text
         check(verdict.startswith("Falsch" if wrong else "Richtig"), f"example step {k + 1}: {verdict!r}")
         right += not wrong
-    score = driver.find_element(By.ID, "punkte").text
-    check(asked > 0 and score == f"Ende der Übung: {right} von {asked} richtig", f"example: score {score!r}")
+    score = driver.find_element(By.ID, "score").text
+    check(asked > 0 and score == f"Ende der Übung: {right} von {asked} richtig, 0 übersprungen", f"example: score {score!r}")
     driver.switch_to.default_content()
     driver.save_screenshot(os.path.join(out_dir, "werkbank-example.png"))
     # The refused save is the one answer that is no success.
