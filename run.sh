@@ -43,16 +43,8 @@ if ((!file_option)); then
 fi
 cd "$(dirname "$0")"
 build=$(realpath -m "${BUILD_DIR:-build}")
-# A build folder left by another user (sudo ./run.sh makes one of root's)
-# cannot be built in: say so, and what to do, before anything else.
-unwritable=
-[[ -e $build ]] && unwritable=$(find "$build" ! -writable -print -quit 2>/dev/null || true)
-if [[ -n $unwritable ]]; then
-  echo "kantenwerk: the build folder $build is not yours to write ($unwritable, owner $(stat -c %U "$unwritable"))," \
-    "left by a run as another user, for example through sudo; remove it (sudo rm -rf $build) or build" \
-    "elsewhere: BUILD_DIR=other-build $0" >&2
-  exit 1
-fi
+# A build folder left by another user cannot be built in: say so first.
+bash scripts/check_build_folder.sh "$build" "$0"
 
 exec 3>&1 1>&2
 echo "kantenwerk: checking the packages the build needs ..."
