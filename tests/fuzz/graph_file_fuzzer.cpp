@@ -23,6 +23,7 @@
 #include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+#include "ExactSum.h"
 #include "GraphFile.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
@@ -158,8 +159,14 @@ void runAlgorithms(const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
         }
         if (inside && !dsp.hasNegativeCycle()) {
             for (const DirectedEdge& e : D.edges()) {
-                if (dsp.hasPathTo(e.from())) {
-                    require(!(dsp.distTo(e.to()) > dsp.distTo(e.from()) + e.weight()), "no edge left to relax");
+                if (dsp.hasPathTo(e.from()) && dsp.distTo(e.to()) > dsp.distTo(e.from()) + e.weight()) {
+                    // Where the exact rounds decided, the distances are the
+                    // nearest doubles of exact sums, and only the paths' exact
+                    // costs must leave no edge to relax.
+                    std::vector<double> slack{e.weight()};
+                    for (const DirectedEdge& p : dsp.pathTo(e.from())) slack.push_back(p.weight());
+                    for (const DirectedEdge& p : dsp.pathTo(e.to())) slack.push_back(-p.weight());
+                    require(dsp.hasPathTo(e.to()) && !ExactNumber::sumOf(slack).isNegative(), "no edge left to relax");
                 }
             }
         }
