@@ -149,10 +149,12 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, 
         text += number(w) + (taken[w] ? " wieder eingereiht" : " eingereiht");
     }
     TraceStep& step = out.step(rounds ? TraceEvent::roundRelax : TraceEvent::dijkstraRelax, text, w, name);
-    step.question.kind = TraceQuestion::choice;
-    step.question.choices = {"verbessert", "keine Verbesserung"};
-    step.question.answer = 0;
-    step.question.reason = sumText(e) + " < d[" + number(w) + "] = " + distance(before) + ".";
+    if (out.forPage()) {  // the question is the page's alone, and a streamed trace has millions of steps
+        step.question.kind = TraceQuestion::choice;
+        step.question.choices = {"verbessert", "keine Verbesserung"};
+        step.question.answer = 0;
+        step.question.reason = sumText(e) + " < d[" + number(w) + "] = " + distance(before) + ".";
+    }
     if (treeEdge[w] >= 0) out.change(TraceChange::untree, treeEdge[w]);
     out.change(TraceChange::tree, name);
     treeEdge[w] = name;
@@ -179,6 +181,7 @@ void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t positio
                                edgeText(e, name) + ": " + sumText(e) + " ≥ d[" + number(w) +
                                    "] = " + distance(dist[w]) + ": keine Verbesserung",
                                -1, name);
+    if (!out.forPage()) return;
     step.question.kind = TraceQuestion::choice;
     step.question.choices = {"verbessert", "keine Verbesserung"};
     step.question.answer = 1;

@@ -94,6 +94,7 @@ void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {
         out.change(TraceChange::drop, name);
     }
     out.change(TraceChange::unqueue, name);
+    if (!out.forPage()) return;  // the question is the page's alone
     step->question.kind = TraceQuestion::choice;
     step->question.choices = {"behalten", "verworfen"};
     step->question.answer = kept ? 0 : 1;

@@ -75,7 +75,7 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
         out.change(TraceChange::drop, name);
     }
     out.change(TraceChange::unqueue, name);
-    if (!choice) return;
+    if (!choice || !out.forPage()) return;  // the question is the page's alone
     step->question.kind = TraceQuestion::edge;
     step->question.answer = name;
     step->question.reason =

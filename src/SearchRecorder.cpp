@@ -118,7 +118,7 @@ void SearchRecorder::vertexDequeued(int v) {
     const bool choice = held.size() > 1;  // a queue of one vertex is shown, not asked
     held.pop_front();
     TraceStep& step = out.step(TraceEvent::bfsTake, number(v) + " aus der Warteschlange genommen", v);
-    if (choice) {
+    if (choice && out.forPage()) {  // the question is the page's alone
         step.question.kind = TraceQuestion::vertex;
         step.question.answer = v;
         step.question.reason = "Die Warteschlange gibt ihren vordersten Knoten heraus, " + number(v) +
