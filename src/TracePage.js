@@ -538,7 +538,8 @@
   function standing(f, value) {
     const s = stateAfter(at);
     if (f.kind === "edge") {
-      if (s.w.has(value)) return "";
+      // A queued edge that is no tie is heavier than the one taken.
+      if (s.w.has(value)) return edgeName(value) + " wartet zwar, ist aber schwerer als " + edgeName(f.answer) + ".";
       const gone = s.b.has(value) || s.g.has(value);
       return edgeName(value) + (gone ? " hat die Warteschlange schon verlassen." : " ist noch nicht in der Warteschlange.");
     }
