@@ -356,7 +356,7 @@
       ++total;
       if (answers.has(k)) { ++passed; if (answers.get(k).right) ++right; } else if (skipped.has(k)) ++passed;
     }
-    const end = at === resultStep;
+    const end = at >= steps.length;  // no question follows the last step
     const asked = end ? total : passed;
     if (asked === 0) return end ? "Ende der Übung: hier gab es keine Frage." : "";
     const skips = asked - [...answers.keys()].filter(k => k >= roundFrom).length;
