@@ -94,7 +94,7 @@ TEST_CASE("Exact sums worked by hand") {
         "166473806445896331617118664246696549595652408289446337476354361838599762500808052368249716736");
 }
 
-TEST_CASE("An exact sum of two doubles rounds as their IEEE sum, compares as they do and writes as printf") {
+TEST_CASE("An exact sum of two doubles rounds as their IEEE sum, compares as they do and writes as printf", "[slow]") {
     std::mt19937_64 random(27);
     for (int n = 0; n < 50000; ++n) {
         const double a = randomDouble(random);

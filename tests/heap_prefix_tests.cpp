@@ -243,7 +243,8 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
     CHECK(comparisons[1] * 8 < comparisons[0]);
 }
 
-TEST_CASE("The switching queue hands out and shows what the keyed queue does, before and after its first tie") {
+TEST_CASE("The switching queue hands out and shows what the keyed queue does, before and after its first tie",
+          "[slow]") {
     std::mt19937 random(17);
     HeapPrefix<Keyed> prefix;
     const auto firstOut = [&prefix](const std::vector<double>& keys, const std::vector<int>& values) {

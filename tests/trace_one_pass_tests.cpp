@@ -113,7 +113,7 @@ int changesBeforeSwitch(const EdgeWeightedDigraph& G) {
 
 }  // namespace
 
-TEST_CASE("Dijkstra's trace in one pass makes the former two runs' steps, whether or when a tie shows") {
+TEST_CASE("Dijkstra's trace in one pass makes the former two runs' steps, whether or when a tie shows", "[slow]") {
     SECTION("tie-heavy graphs, also with negative weights, loops and parallel edges") {
         for (const int minWeight : {0, -3}) {
             for (const EdgeWeightedDigraph& G : randomDigraphs(200, 9, minWeight, 101)) {
