@@ -1,5 +1,5 @@
 """Headless Chromium under chromedriver, as the page's browser test starts
-them (taken from trace_page.py, for the Werkbank's test): both reached on
+them (for the page's and the Werkbank's tests): both reached on
 127.0.0.1 only, both ended with the session.
 """
 import os
