@@ -5,243 +5,244 @@
 // positions, and sends them with each request: the server keeps nothing.
 "use strict";
 (function () {
-  const adresse = new URLSearchParams(location.search);
-  const schluessel = adresse.get("schluessel") || "";
+  const address = new URLSearchParams(location.search);
+  const key = address.get("schluessel") || "";
   const el = id => document.getElementById(id);
-  const rahmen = el("wb-seite-rahmen");
+  const frame = el("wb-seite-rahmen");
 
   // What is shown: the file's name, the graph, the answer of its last run.
-  let stand = null;
-  const verlauf = [];  // earlier states, for undo
-  let uebenBeimLaden = false;
+  let state = null;
+  const earlier = [];  // earlier states, for undo
+  let practiseOnLoad = false;
 
-  const melden = (text, fehler) => {
+  const report = (text, failed) => {
     el("wb-meldung").textContent = text;
-    el("wb-meldung").classList.toggle("fehler", Boolean(fehler));
+    el("wb-meldung").classList.toggle("fehler", Boolean(failed));
   };
 
-  async function anfrage(pfad, daten) {
-    const ziel = pfad + "?schluessel=" + encodeURIComponent(schluessel);
-    const antwort = await fetch(ziel, daten === undefined ? {} : {
+  async function request(path, body) {
+    const url = path + "?schluessel=" + encodeURIComponent(key);
+    const response = await fetch(url, body === undefined ? {} : {
       method: "POST",
       headers: {"Content-Type": "application/json"},
-      body: JSON.stringify(daten)
+      body: JSON.stringify(body)
     });
-    const text = await antwort.text();
-    if (!antwort.ok) {
-      let grund = "Fehler " + antwort.status;
-      try { grund = JSON.parse(text).fehler || grund; } catch (e) { /* keep the status */ }
-      const fehler = new Error(grund);
-      fehler.status = antwort.status;
-      throw fehler;
+    const text = await response.text();
+    if (!response.ok) {
+      let reason = "Fehler " + response.status;
+      try { reason = JSON.parse(text).fehler || reason; } catch (e) { /* keep the status */ }
+      const error = new Error(reason);
+      error.status = response.status;
+      throw error;
     }
     return text;
   }
-  const frage = async (pfad, daten) => JSON.parse(await anfrage(pfad, daten));
+  const ask = async (path, body) => JSON.parse(await request(path, body));
 
-  const verfahren = () => el("wb-verfahren").value;
-  const lauf = () => {
-    const daten = {algorithmus: verfahren(), start: Number(el("wb-start").value)};
-    if (verfahren() === "dijkstra") daten.ziel = Number(el("wb-ziel").value);
-    return daten;
+  const algorithm = () => el("wb-verfahren").value;
+  const chosenRun = () => {
+    const body = {algorithmus: algorithm(), start: Number(el("wb-start").value)};
+    if (algorithm() === "dijkstra") body.ziel = Number(el("wb-ziel").value);
+    return body;
   };
 
-  function knotenWahl(id, anzahl, vorher) {
-    const wahl = el(id);
-    wahl.textContent = "";
-    for (let v = 0; v < anzahl; ++v) wahl.add(new Option(String(v), String(v)));
-    if (vorher !== undefined && vorher < anzahl) wahl.value = String(vorher);
+  function fillVertexChoice(id, count, previous) {
+    const choice = el(id);
+    choice.textContent = "";
+    for (let v = 0; v < count; ++v) choice.add(new Option(String(v), String(v)));
+    if (previous !== undefined && previous < count) choice.value = String(previous);
   }
 
-  function zielZeigen() {
-    const mitZiel = verfahren() === "dijkstra";
-    el("wb-ziel").hidden = el("wb-ziel-titel").hidden = !mitZiel;
-    const mitStart = verfahren() !== "kruskal";
-    el("wb-start").hidden = el("wb-start-titel").hidden = !mitStart;
+  function showTarget() {
+    const withTarget = algorithm() === "dijkstra";
+    el("wb-ziel").hidden = el("wb-ziel-titel").hidden = !withTarget;
+    const withStart = algorithm() !== "kruskal";
+    el("wb-start").hidden = el("wb-start-titel").hidden = !withStart;
   }
 
-  function knotenZeigen(anzahl) {
-    knotenWahl("wb-start", anzahl, Number(el("wb-start").value || 0));
-    knotenWahl("wb-ziel", anzahl, Number(el("wb-ziel").value || anzahl - 1));
-    knotenWahl("wb-v", anzahl, Number(el("wb-v").value || 0));
-    knotenWahl("wb-w", anzahl, Number(el("wb-w").value || 1));
+  function showVertices(count) {
+    fillVertexChoice("wb-start", count, Number(el("wb-start").value || 0));
+    fillVertexChoice("wb-ziel", count, Number(el("wb-ziel").value || count - 1));
+    fillVertexChoice("wb-v", count, Number(el("wb-v").value || 0));
+    fillVertexChoice("wb-w", count, Number(el("wb-w").value || 1));
   }
 
   // What changed in the result between two runs of the same call.
-  function aenderung(vorher, jetzt) {
-    if (!vorher || vorher.ruf !== jetzt.ruf) return "";
-    const a = vorher.zusammenfassung;
-    const b = jetzt.zusammenfassung;
+  function describeChange(before, now) {
+    if (!before || before.call !== now.call) return "";
+    const a = before.zusammenfassung;
+    const b = now.zusammenfassung;
     if ("gewicht" in b) return a.gewicht === b.gewicht ? "Gewicht bleibt " + b.gewicht : "Gewicht " + a.gewicht + " → " + b.gewicht;
     if ("reihenfolge" in b) {
       const text = b.reihenfolge.join(" → ");
       return a.reihenfolge.join(" → ") === text ? "Reihenfolge bleibt " + text : "Reihenfolge jetzt " + text;
     }
     if (b.pfad === null) return a.pfad === null ? b.grund : "Jetzt: " + b.grund;
-    const pfad = b.pfad.join(" → ");
-    if (a.pfad !== null && a.pfad.join(" → ") === pfad) {
-      return a.kosten === b.kosten ? "Pfad bleibt " + pfad : "Pfad bleibt " + pfad + ", Kosten " + a.kosten + " → " + b.kosten;
+    const path = b.pfad.join(" → ");
+    if (a.pfad !== null && a.pfad.join(" → ") === path) {
+      return a.kosten === b.kosten ? "Pfad bleibt " + path : "Pfad bleibt " + path + ", Kosten " + a.kosten + " → " + b.kosten;
     }
-    return "Pfad jetzt " + pfad + " (Kosten " + (a.pfad === null ? "" : a.kosten + " → ") + b.kosten + ")";
+    return "Pfad jetzt " + path + " (Kosten " + (a.pfad === null ? "" : a.kosten + " → ") + b.kosten + ")";
   }
 
-  function zeigen(antwort, vorher) {
-    el("wb-aenderung").textContent = aenderung(vorher, antwort);
-    rahmen.srcdoc = antwort.seite;
-    el("wb-rueckgaengig").disabled = verlauf.length === 0;
+  function show(answer, before) {
+    el("wb-aenderung").textContent = describeChange(before, answer);
+    frame.srcdoc = answer.seite;
+    el("wb-rueckgaengig").disabled = earlier.length === 0;
   }
 
-  rahmen.addEventListener("load", () => {
-    if (!uebenBeimLaden) return;
-    uebenBeimLaden = false;
-    const schalter = rahmen.contentDocument && rahmen.contentDocument.getElementById("practice-switch");
-    if (schalter && schalter.getAttribute("aria-pressed") !== "true") schalter.click();
+  frame.addEventListener("load", () => {
+    if (!practiseOnLoad) return;
+    practiseOnLoad = false;
+    const practiceSwitch = frame.contentDocument && frame.contentDocument.getElementById("practice-switch");
+    if (practiceSwitch && practiceSwitch.getAttribute("aria-pressed") !== "true") practiceSwitch.click();
   });
 
   // Runs the chosen algorithm on the graph shown, keeping the drawing's
   // places when the graph had one.
-  async function laufen() {
-    const ruf = JSON.stringify(lauf());
-    const antwort = await frage("/api/lauf", Object.assign({graph: stand.graph, datei: stand.datei,
-                                                            positionen: stand.positionen}, lauf()));
-    antwort.ruf = ruf;
-    const vorher = stand.antwort;
-    stand.antwort = antwort;
-    stand.positionen = antwort.positionen;
-    zeigen(antwort, vorher);
+  async function run() {
+    const call = JSON.stringify(chosenRun());
+    const answer = await ask("/api/lauf", Object.assign({graph: state.graph, datei: state.file,
+                                                         positionen: state.positions}, chosenRun()));
+    answer.call = call;
+    const before = state.answer;
+    state.answer = answer;
+    state.positions = answer.positionen;
+    show(answer, before);
   }
 
-  async function graphZeigen(datei, graph) {
-    stand = {datei, graph, positionen: null, antwort: null};
-    verlauf.length = 0;
-    knotenZeigen(graph.knoten);
-    await laufen();
+  async function showGraph(file, graph) {
+    state = {file, graph, positions: null, answer: null};
+    earlier.length = 0;
+    showVertices(graph.knoten);
+    await run();
   }
 
-  async function oeffnen(datei) {
-    const antwort = await frage("/api/oeffnen", {datei});
-    el("wb-datei").value = antwort.datei;
-    el("wb-name").value = antwort.datei;
-    await graphZeigen(antwort.datei, antwort.graph);
-    melden(antwort.datei + " geöffnet");
+  async function openFile(file) {
+    const answer = await ask("/api/oeffnen", {datei: file});
+    el("wb-datei").value = answer.datei;
+    el("wb-name").value = answer.datei;
+    await showGraph(answer.datei, answer.graph);
+    report(answer.datei + " geöffnet");
   }
 
-  async function dateienZeigen(gewaehlt) {
-    const liste = (await frage("/api/dateien")).dateien;
-    const wahl = el("wb-datei");
-    wahl.textContent = "";
-    for (const name of liste) wahl.add(new Option(name, name));
-    if (gewaehlt && liste.includes(gewaehlt)) wahl.value = gewaehlt;
-    return liste;
+  async function showFiles(chosen) {
+    const files = (await ask("/api/dateien")).dateien;
+    const choice = el("wb-datei");
+    choice.textContent = "";
+    for (const name of files) choice.add(new Option(name, name));
+    if (chosen && files.includes(chosen)) choice.value = chosen;
+    return files;
   }
 
-  async function aendern(aktion) {
-    const daten = {graph: stand.graph, aktion, v: Number(el("wb-v").value), w: Number(el("wb-w").value)};
-    if (aktion === "hinzufuegen") {
-      const gewicht = el("wb-gewicht").value.trim();
-      daten.gewicht = /^-?\d+$/.test(gewicht) ? Number(gewicht) : gewicht;
+  async function editEdge(action) {
+    const body = {graph: state.graph, aktion: action, v: Number(el("wb-v").value), w: Number(el("wb-w").value)};
+    if (action === "hinzufuegen") {
+      const weight = el("wb-gewicht").value.trim();
+      body.gewicht = /^-?\d+$/.test(weight) ? Number(weight) : weight;
     }
-    const antwort = await frage("/api/kante", daten);
-    melden(antwort.meldung);
-    if (!antwort.geaendert) return;
-    verlauf.push({graph: stand.graph, antwort: stand.antwort, positionen: stand.positionen});
-    stand.graph = antwort.graph;
-    await laufen();
+    const answer = await ask("/api/kante", body);
+    report(answer.meldung);
+    if (!answer.geaendert) return;
+    earlier.push({graph: state.graph, answer: state.answer, positions: state.positions});
+    state.graph = answer.graph;
+    await run();
   }
 
-  function rueckgaengig() {
-    const frueher = verlauf.pop();
-    if (!frueher) return;
-    const vorher = stand.antwort;
-    Object.assign(stand, frueher);
-    zeigen(stand.antwort, vorher);
-    melden("Rückgängig gemacht");
+  function undo() {
+    const previous = earlier.pop();
+    if (!previous) return;
+    const before = state.answer;
+    Object.assign(state, previous);
+    show(state.answer, before);
+    report("Rückgängig gemacht");
   }
 
-  async function speichern(ueberschreiben) {
-    const datei = el("wb-name").value;
+  async function save(overwrite) {
+    const file = el("wb-name").value;
     try {
-      const antwort = await frage("/api/speichern", {graph: stand.graph, datei, ueberschreiben});
-      stand.datei = datei;
-      melden(antwort.meldung);
-      await dateienZeigen(datei);
-    } catch (fehler) {
-      if (fehler.status === 409 && !ueberschreiben && window.confirm(fehler.message)) return speichern(true);
-      throw fehler;
+      const answer = await ask("/api/speichern", {graph: state.graph, datei: file, ueberschreiben: overwrite});
+      state.file = file;
+      report(answer.meldung);
+      await showFiles(file);
+    } catch (error) {
+      if (error.status === 409 && !overwrite && window.confirm(error.message)) return save(true);
+      throw error;
     }
   }
 
-  async function alsSeite() {
-    const seite = await anfrage("/api/seite", Object.assign({graph: stand.graph, datei: stand.datei}, lauf()));
+  async function downloadPage() {
+    const page = await request("/api/seite", Object.assign({graph: state.graph, datei: state.file}, chosenRun()));
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([seite], {type: "text/html"}));
-    link.download = stand.datei.replace(/\.txt$/, "") + "-" + verfahren() + ".html";
+    link.href = URL.createObjectURL(new Blob([page], {type: "text/html"}));
+    link.download = state.file.replace(/\.txt$/, "") + "-" + algorithm() + ".html";
     document.body.appendChild(link);
     link.click();
     link.remove();
-    melden(link.download + " gespeichert");
+    report(link.download + " gespeichert");
   }
 
   // A fresh example from the numbers in the address, or from new ones put
   // there, so that the address opens the same example again.
-  async function beispiel(saat) {
-    const zahl = id => el(id).value.trim();
-    const daten = {saat, knoten: zahl("wb-bknoten"), kanten: zahl("wb-bkanten"), von: zahl("wb-bvon"),
-                   bis: zahl("wb-bbis"), gleich: el("wb-bgleich").checked};
+  async function example(seed) {
+    const field = id => el(id).value.trim();
+    const body = {saat: seed, knoten: field("wb-bknoten"), kanten: field("wb-bkanten"), von: field("wb-bvon"),
+                  bis: field("wb-bbis"), gleich: el("wb-bgleich").checked};
     for (const name of ["knoten", "kanten", "von", "bis"]) {
-      if (/^-?\d+$/.test(daten[name])) daten[name] = Number(daten[name]);
+      if (/^-?\d+$/.test(body[name])) body[name] = Number(body[name]);
     }
-    const antwort = await frage("/api/beispiel", daten);
-    const neu = new URLSearchParams({schluessel, beispiel: String(saat), knoten: daten.knoten, kanten: daten.kanten,
-                                     von: daten.von, bis: daten.bis, gleich: daten.gleich ? "ja" : "nein"});
-    history.replaceState(null, "", "?" + neu.toString());
-    uebenBeimLaden = true;
-    el("wb-name").value = antwort.datei;
-    await graphZeigen(antwort.datei, antwort.graph);
-    melden("Neues Beispiel (Saat " + saat + ") im Übungsmodus");
+    const answer = await ask("/api/beispiel", body);
+    const params = new URLSearchParams({schluessel: key, beispiel: String(seed), knoten: body.knoten,
+                                        kanten: body.kanten, von: body.von, bis: body.bis,
+                                        gleich: body.gleich ? "ja" : "nein"});
+    history.replaceState(null, "", "?" + params.toString());
+    practiseOnLoad = true;
+    el("wb-name").value = answer.datei;
+    await showGraph(answer.datei, answer.graph);
+    report("Neues Beispiel (Saat " + seed + ") im Übungsmodus");
   }
 
   // Every control reports its failure in the message line.
-  const handeln = arbeit => async () => {
+  const reporting = work => async () => {
     try {
-      await arbeit();
-    } catch (fehler) {
-      melden(fehler.message, true);
+      await work();
+    } catch (error) {
+      report(error.message, true);
     }
   };
 
-  el("wb-datei").addEventListener("change", handeln(() => oeffnen(el("wb-datei").value)));
-  el("wb-verfahren").addEventListener("change", handeln(() => { zielZeigen(); return laufen(); }));
-  el("wb-start").addEventListener("change", handeln(laufen));
-  el("wb-ziel").addEventListener("change", handeln(laufen));
-  el("wb-laufen").addEventListener("click", handeln(laufen));
-  el("wb-loeschen").addEventListener("click", handeln(() => aendern("loeschen")));
-  el("wb-hinzufuegen").addEventListener("click", handeln(() => aendern("hinzufuegen")));
-  el("wb-rueckgaengig").addEventListener("click", rueckgaengig);
-  el("wb-speichern").addEventListener("click", handeln(() => speichern(false)));
-  el("wb-seite").addEventListener("click", handeln(alsSeite));
-  el("wb-neu").addEventListener("click", handeln(() => {
-    const saat = new Uint32Array(1);
-    crypto.getRandomValues(saat);
-    return beispiel(saat[0]);
+  el("wb-datei").addEventListener("change", reporting(() => openFile(el("wb-datei").value)));
+  el("wb-verfahren").addEventListener("change", reporting(() => { showTarget(); return run(); }));
+  el("wb-start").addEventListener("change", reporting(run));
+  el("wb-ziel").addEventListener("change", reporting(run));
+  el("wb-laufen").addEventListener("click", reporting(run));
+  el("wb-loeschen").addEventListener("click", reporting(() => editEdge("loeschen")));
+  el("wb-hinzufuegen").addEventListener("click", reporting(() => editEdge("hinzufuegen")));
+  el("wb-rueckgaengig").addEventListener("click", undo);
+  el("wb-speichern").addEventListener("click", reporting(() => save(false)));
+  el("wb-seite").addEventListener("click", reporting(downloadPage));
+  el("wb-neu").addEventListener("click", reporting(() => {
+    const seed = new Uint32Array(1);
+    crypto.getRandomValues(seed);
+    return example(seed[0]);
   }));
 
-  handeln(async () => {
-    zielZeigen();
-    const liste = await dateienZeigen();
-    if (adresse.has("beispiel")) {
+  reporting(async () => {
+    showTarget();
+    const files = await showFiles();
+    if (address.has("beispiel")) {
       for (const [name, id] of [["knoten", "wb-bknoten"], ["kanten", "wb-bkanten"], ["von", "wb-bvon"],
                                 ["bis", "wb-bbis"]]) {
-        if (adresse.has(name)) el(id).value = adresse.get(name);
+        if (address.has(name)) el(id).value = address.get(name);
       }
-      el("wb-bgleich").checked = adresse.get("gleich") === "ja";
-      const saat = adresse.get("beispiel");
-      return beispiel(/^\d+$/.test(saat) ? Number(saat) : saat);
+      el("wb-bgleich").checked = address.get("gleich") === "ja";
+      const seed = address.get("beispiel");
+      return example(/^\d+$/.test(seed) ? Number(seed) : seed);
     }
-    if (liste.length === 0) {
-      melden("Im Ordner ist keine Graphdatei; „Neues Beispiel“ macht eine");
+    if (files.length === 0) {
+      report("Im Ordner ist keine Graphdatei; „Neues Beispiel“ macht eine");
       return undefined;
     }
-    return oeffnen(liste.includes("graph1.txt") ? "graph1.txt" : liste[0]);
+    return openFile(files.includes("graph1.txt") ? "graph1.txt" : files[0]);
   })();
 })();
