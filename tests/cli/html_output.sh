@@ -56,7 +56,10 @@ while time.monotonic() < deadline:
     if not piece:
         break
     shown += piece
-if run.poll() is None:
+# The terminal closes as the program ends, a moment before it has exited.
+try:
+    run.wait(timeout=max(0.0, deadline - time.monotonic()))
+except subprocess.TimeoutExpired:
     run.kill()
     run.wait()
     print("still running after 60 s")
