@@ -231,12 +231,8 @@ int dotCommand(const AlgorithmCall& call, const Streams& io) {
 // `text`, its steps written there as they happen instead of kept.
 Trace traceOf(const AlgorithmCall& call, const LoadedGraph& loaded, std::ostream* text = nullptr) {
     const std::vector<int>& vertices = call.vertices;
-    if (call.algorithm == "dfs" || call.algorithm == "bfs") {
-        return traceSearch(loaded.graph, vertices[0], call.algorithm == "dfs", text);
-    }
-    if (call.algorithm == "prim") return tracePrim(loaded.graph, vertices[0], text);
-    if (call.algorithm == "kruskal") return traceKruskal(loaded.graph, text);
-    return traceDijkstra(loaded.digraph, vertices[0], vertices[1], text);
+    return traceAlgorithm(call.algorithm, loaded.graph, loaded.digraph, vertices.empty() ? -1 : vertices[0],
+                          vertices.size() > 1 ? vertices[1] : -1, text);
 }
 
 // kantenwerk --trace FILE ALGORITHM VERTICES...: every step of the run, then

@@ -328,6 +328,8 @@ Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* te
     static_assert(SwitchingKeyQueue::watched == shownEntries + 1);
     ShortestPaths::menuSearch<SwitchingKeyQueue>(G, s, plan, search, recorder);
     recorder.finish();
+    trace.negativeCycle = search.negativeCycle;
+    trace.targetReached = !search.negativeCycle && search.dist[t] != ShortestPaths::unreachable;
     std::vector<DirectedEdge> path;
     if (!search.negativeCycle) {
         for (int x = t; ShortestPaths::isEdge(search.edgeTo[x]); x = search.edgeTo[x].from()) {

@@ -125,6 +125,8 @@ struct Trace {
     std::vector<int> cycleEdges;     // a negative cycle found, in its order
     std::string result;              // what the menu prints as the result
     bool negativeReachable = false;  // shortest paths: a negative edge is reachable from the start
+    bool negativeCycle = false;      // shortest paths: the run ended on a negative cycle
+    bool targetReached = false;      // shortest paths: the menu prints a path (resultEdges) to the target
     // The state table: a row per vertex, its columns' headings and the short
     // names by which a step names a changed cell ("d" for d[4]), and the
     // cells before the first step.
@@ -158,3 +160,8 @@ Trace traceSearch(const EdgeWeightedGraph& G, int s, bool depthFirst, std::ostre
 Trace tracePrim(const EdgeWeightedGraph& G, int s, std::ostream* text = nullptr);
 Trace traceKruskal(const EdgeWeightedGraph& G, std::ostream* text = nullptr);
 Trace traceDijkstra(const EdgeWeightedDigraph& G, int s, int t, std::ostream* text = nullptr);
+// The run of the algorithm named as on the command line (dfs, bfs, prim,
+// kruskal, dijkstra): the searches and spanning trees on G from `start`,
+// the path on D from `start` to `target`.
+Trace traceAlgorithm(const std::string& algorithm, const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D, int start,
+                     int target, std::ostream* text = nullptr);

@@ -20,13 +20,10 @@
 #include <stdexcept>
 
 #include "Console.h"
-#include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphDot.h"
 #include "GraphFile.h"
-#include "KruskalMST.h"
-#include "PrimMST.h"
 #include "StepTexts.h"
 #include "Trace.h"
 #include "TracePage.h"
@@ -251,33 +248,31 @@ RunCall runCallOf(const json& body, int V) {
 }
 
 Trace traceOf(const RunCall& call, const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D) {
-    if (call.algorithm == "dfs" || call.algorithm == "bfs") return traceSearch(G, call.start, call.algorithm == "dfs");
-    if (call.algorithm == "prim") return tracePrim(G, call.start);
-    if (call.algorithm == "kruskal") return traceKruskal(G);
-    return traceDijkstra(D, call.start, call.target);
+    return traceAlgorithm(call.algorithm, G, D, call.start, call.target);
 }
 
 // What the page compares between two runs: a tree's weight as the menu
 // prints it, a path with its cost, a search's order.
+// The result of the recorded run: its edges are named by their place in
+// edges(), in the menu's order, so their sums are the menu's.
 json summaryOf(const RunCall& call, const EdgeWeightedGraph& G, const EdgeWeightedDigraph& D, const Trace& trace) {
     std::ostringstream weight;
-    if (call.algorithm == "prim") {
-        weight << PrimMST(G, call.start).weight();
-        return {{"gewicht", weight.str()}};
-    }
-    if (call.algorithm == "kruskal") {
-        weight << KruskalMST(G).weight();
+    if (call.algorithm == "prim" || call.algorithm == "kruskal") {
+        const std::vector<Edge> edges = G.edges();
+        double sum = 0;
+        for (const int name : trace.resultEdges) sum += edges[name].weight();
+        weight << sum;
         return {{"gewicht", weight.str()}};
     }
     if (call.algorithm == "dijkstra") {
-        const DijkstraSP dsp(D, call.start, call.target);
-        if (dsp.hasNegativeCycle()) return {{"pfad", nullptr}, {"grund", "Negativer Zyklus gefunden"}};
-        if (!dsp.hasPathTo(call.target)) return {{"pfad", nullptr}, {"grund", "Kein Weg gefunden"}};
+        if (trace.negativeCycle) return {{"pfad", nullptr}, {"grund", "Negativer Zyklus gefunden"}};
+        if (!trace.targetReached) return {{"pfad", nullptr}, {"grund", "Kein Weg gefunden"}};
+        const std::vector<DirectedEdge> edges = D.edges();
         json path = json::array({call.start});
         double cost = 0;
-        for (const DirectedEdge& e : dsp.pathTo(call.target)) {
-            path.push_back(e.to());
-            cost += e.weight();
+        for (const int name : trace.resultEdges) {
+            path.push_back(edges[name].to());
+            cost += edges[name].weight();
         }
         weight << cost;
         return {{"pfad", path}, {"kosten", weight.str()}};
