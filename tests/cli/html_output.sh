@@ -110,12 +110,14 @@ status=$?
   fail "the page's mode is $(stat -c %a limited/seite.html)"
 
 # A name with a right-to-left override reads as given: the override is shown
-# as its code, in the title and the heading.
-name=$'rlo-\u202etxt.exe-graph.txt'
+# as its code, in the title and the heading. U+202E is spelled as its UTF-8
+# bytes: bash writes $'\u...' as the escape itself when no UTF-8 locale is set.
+rlo=$'\xe2\x80\xae'
+name="rlo-${rlo}txt.exe-graph.txt"
 cp graph1.txt "$name"
 "$program" --html "$name" prim 0 -o rlo.html || fail "format character: status $?"
 [[ $(grep -c 'rlo-&lt;U+202E&gt;txt.exe-graph.txt<' rlo.html) -eq 2 ]] || fail "format character: $(grep -a title rlo.html)"
-! grep -q $'\u202e' rlo.html || fail "format character: the override is in the page"
+! grep -q "$rlo" rlo.html || fail "format character: the override is in the page"
 
 # A slow dot (a stand-in first on PATH that waits, then draws) is announced.
 real_dot=$(command -v dot)
