@@ -1,0 +1,260 @@
+#include "WerkbankJson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "Console.h"
+#include "WerkbankHandler.h"
+#include "WerkbankRefusal.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The drawing's coordinates, in points, stay within this.
+constexpr double coordinateLimit = 1e6;
+// Weights of a fresh example, and of an added edge (the menu reads an int).
+constexpr long long weightLimit = 1000000;
+
+std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json bodyOf(const std::string& text) {
+    if (text.size() > werkbankBodyLimit) {
+        refuse(413, "Die Anfrage ist größer als " + std::to_string(werkbankBodyLimit) + " Bytes");
+    }
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded()) refuse(400, "Die Anfrage ist kein gültiges JSON");
+    if (!value.is_object()) refuse(400, "Die Anfrage ist kein JSON-Objekt");
+    return value;
+}
+
+const json& field(const json& body, const char* name) {
+    const auto found = body.find(name);
+    if (found == body.end()) refuse(400, std::string("Das Feld '") + name + "' fehlt");
+    return *found;
+}
+
+long long wholeField(const json& body, const char* name, long long low, long long high) {
+    const json& value = field(body, name);
+    if (!value.is_number_integer()) refuse(400, std::string("'") + name + "' ist keine ganze Zahl");
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
+        refuse(400, std::string("'") + name + "' liegt nicht zwischen " + std::to_string(low) + " und " +
+                        std::to_string(high));
+    }
+    const long long number = value.get<long long>();
+    if (number < low || number > high) {
+        refuse(400, std::string("'") + name + "' liegt nicht zwischen " + std::to_string(low) + " und " +
+                        std::to_string(high));
+    }
+    return number;
+}
+
+std::string stringField(const json& body, const char* name) {
+    const json& value = field(body, name);
+    if (!value.is_string()) refuse(400, std::string("'") + name + "' ist kein Text");
+    return value.get<std::string>();
+}
+
+bool flagField(const json& body, const char* name) {
+    const auto found = body.find(name);
+    if (found == body.end()) return false;
+    if (!found->is_boolean()) refuse(400, std::string("'") + name + "' ist weder true noch false");
+    return found->get<bool>();
+}
+
+std::string fileFieldOf(const json& body) {
+    const std::string name = stringField(body, "datei");
+    if (const std::optional<std::string> bad = badFileName(name)) refuse(400, *bad);
+    return name;
+}
+
+std::vector<FileEdge> edgesOf(const json& list, int V, const char* name) {
+    if (!list.is_array()) refuse(400, std::string("'") + name + "' ist keine Liste von Kanten");
+    if (list.size() > 1000) refuse(400, tooLargeReason(V, static_cast<int>(list.size())));
+    std::vector<FileEdge> edges;
+    for (const json& entry : list) {
+        if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number_integer() || !entry[1].is_number_integer() ||
+            !entry[2].is_number()) {
+            refuse(400, std::string("Eine Kante in '") + name + "' ist nicht [v, w, Gewicht]");
+        }
+        const long long v = entry[0].get<long long>();
+        const long long w = entry[1].get<long long>();
+        const double weight = entry[2].get<double>();
+        if (v < 0 || v >= V || w < 0 || w >= V || entry[0].is_number_unsigned() != (v >= 0) ||
+            entry[1].is_number_unsigned() != (w >= 0)) {
+            refuse(400, "Die Kante " + dumped(entry) + " hat einen Knoten außerhalb des Graphen");
+        }
+        if (!std::isfinite(weight)) refuse(400, "Die Kante " + dumped(entry) + " hat kein endliches Gewicht");
+        edges.push_back(FileEdge{static_cast<int>(v), static_cast<int>(w), weight});
+    }
+    return edges;
+}
+
+WerkbankGraph graphOf(const json& body) {
+    const json& value = field(body, "graph");
+    if (!value.is_object()) refuse(400, "'graph' ist kein Graph");
+    WerkbankGraph graph;
+    graph.V = static_cast<int>(wholeField(value, "knoten", 0, 500));
+    graph.undirected = edgesOf(field(value, "ungerichtet"), graph.V, "ungerichtet");
+    graph.directed = edgesOf(field(value, "gerichtet"), graph.V, "gerichtet");
+    return graph;
+}
+
+// A vertex of the request, checked as the menu checks it.
+int vertexField(const json& body, const char* name, int V) {
+    const long long v = wholeField(body, name, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (v < 0 || v >= V) refuse(400, std::to_string(v) + " ist nicht im Graphen");
+    return static_cast<int>(v);
+}
+
+RunCall runCallOf(const json& body, int V) {
+    RunCall call;
+    call.algorithm = stringField(body, "algorithmus");
+    const std::vector<std::string> known{"dfs", "bfs", "prim", "kruskal", "dijkstra"};
+    if (std::find(known.begin(), known.end(), call.algorithm) == known.end()) {
+        refuse(400, "Unbekanntes Verfahren '" + printable(call.algorithm) + "' (dfs, bfs, prim, kruskal, dijkstra)");
+    }
+    if (call.algorithm != "kruskal") call.start = vertexField(body, "start", V);
+    if (call.algorithm == "dijkstra") call.target = vertexField(body, "ziel", V);
+    return call;
+}
+
+double coordinateOf(const json& value) {
+    if (!value.is_number()) refuse(400, "Eine Position ist keine Zahl");
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > coordinateLimit)
+        refuse(400, "Eine Position liegt zu weit draußen");
+    return number;
+}
+
+// The places the request hands on from the drawing before, if any.
+std::optional<Places> placesOf(const json& body, int V) {
+    const auto found = body.find("positionen");
+    if (found == body.end() || found->is_null()) return std::nullopt;
+    const json& value = *found;
+    if (!value.is_object()) refuse(400, "'positionen' sind keine Positionen");
+    const json& vertices = field(value, "knoten");
+    if (!vertices.is_array() || vertices.size() != static_cast<std::size_t>(V)) {
+        refuse(400, "'positionen' passen nicht zum Graphen");
+    }
+    Places places;
+    for (const json& entry : vertices) {
+        if (!entry.is_array() || entry.size() != 2) refuse(400, "Eine Position ist nicht [x, y]");
+        places.vertices.emplace_back(coordinateOf(entry[0]), coordinateOf(entry[1]));
+    }
+    places.width = coordinateOf(field(value, "breite"));
+    places.height = coordinateOf(field(value, "hoehe"));
+    return places;
+}
+
+json edgesJson(const std::vector<FileEdge>& edges) {
+    json list = json::array();
+    for (const FileEdge& e : edges) list.push_back(json::array({e.v, e.w, e.weight}));
+    return list;
+}
+
+json graphJson(const WerkbankGraph& graph) {
+    return {
+        {"knoten", graph.V}, {"ungerichtet", edgesJson(graph.undirected)}, {"gerichtet", edgesJson(graph.directed)}};
+}
+
+json placesJson(const Places& places) {
+    json vertices = json::array();
+    for (const auto& [x, y] : places.vertices) vertices.push_back(json::array({x, y}));
+    return {{"knoten", vertices}, {"breite", places.width}, {"hoehe", places.height}};
+}
+
+json summaryJson(const RunSummary& summary) {
+    switch (summary.kind) {
+        case RunSummary::tree:
+            return {{"gewicht", summary.weight}};
+        case RunSummary::path:
+            return {{"pfad", summary.vertices}, {"kosten", summary.weight}};
+        case RunSummary::noPath:
+            return {{"pfad", nullptr}, {"grund", summary.reason}};
+        case RunSummary::order:
+            break;
+    }
+    return {{"reihenfolge", summary.vertices}};
+}
+
+}  // namespace
+
+RunRequest runRequestOf(const std::string& body, bool withPlaces) {
+    const json request = bodyOf(body);
+    RunRequest run;
+    run.graph = graphOf(request);
+    run.call = runCallOf(request, run.graph.V);
+    run.file = fileFieldOf(request);
+    if (withPlaces) run.pinned = placesOf(request, run.graph.V);
+    return run;
+}
+
+std::string openRequestOf(const std::string& body) { return fileFieldOf(bodyOf(body)); }
+
+EditRequest editRequestOf(const std::string& body) {
+    const json request = bodyOf(body);
+    EditRequest edit;
+    edit.graph = graphOf(request);
+    const std::string action = stringField(request, "aktion");
+    if (action != "loeschen" && action != "hinzufuegen") {
+        refuse(400, "Unbekannte Änderung '" + printable(action) + "' (loeschen oder hinzufuegen)");
+    }
+    edit.add = action == "hinzufuegen";
+    edit.v = vertexField(request, "v", edit.graph.V);
+    edit.w = vertexField(request, "w", edit.graph.V);
+    if (edit.add) edit.weight = static_cast<int>(wholeField(request, "gewicht", -weightLimit, weightLimit));
+    return edit;
+}
+
+SaveRequest saveRequestOf(const std::string& body) {
+    const json request = bodyOf(body);
+    SaveRequest save;
+    save.graph = graphOf(request);
+    save.file = fileFieldOf(request);
+    save.overwrite = flagField(request, "ueberschreiben");
+    return save;
+}
+
+ExampleRequest exampleRequestOf(const std::string& body) {
+    const json request = bodyOf(body);
+    ExampleRequest example;
+    example.seed = static_cast<std::uint32_t>(wholeField(request, "saat", 0, 4294967295LL));
+    example.V = static_cast<int>(wholeField(request, "knoten", 1, 500));
+    const long long most = std::min<long long>(1000, static_cast<long long>(example.V) * (example.V - 1) / 2);
+    example.E = static_cast<int>(wholeField(request, "kanten", example.V - 1, most));
+    example.low = static_cast<int>(wholeField(request, "von", -weightLimit, weightLimit));
+    example.high = static_cast<int>(wholeField(request, "bis", example.low, weightLimit));
+    example.equalWeights = flagField(request, "gleich");
+    return example;
+}
+
+std::string filesAnswer(const std::vector<std::string>& names) { return dumped({{"dateien", names}}); }
+
+std::string openAnswer(const std::string& file, const WerkbankGraph& graph) {
+    return dumped({{"datei", file}, {"graph", graphJson(graph)}});
+}
+
+std::string runAnswer(const std::string& page, const RunSummary& summary, const std::string& result,
+                      const std::optional<Places>& places) {
+    return dumped({{"seite", page},
+                   {"zusammenfassung", summaryJson(summary)},
+                   {"ergebnis", result},
+                   {"positionen", places ? placesJson(*places) : json(nullptr)}});
+}
+
+std::string editAnswer(const WerkbankGraph& graph, const std::string& message, bool changed) {
+    return dumped({{"graph", graphJson(graph)}, {"meldung", message}, {"geaendert", changed}});
+}
+
+std::string savedAnswer(const std::string& message, const std::string& file) {
+    return dumped({{"meldung", message}, {"datei", file}});
+}
+
+std::string exampleAnswer(const WerkbankGraph& graph, const std::string& file) {
+    return dumped({{"graph", graphJson(graph)}, {"datei", file}});
+}
+
+std::string refusalAnswer(const std::string& reason) { return dumped({{"fehler", reason}}); }
