@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         WerkbankRequest request;
         request.method = "POST";
         request.path = path;
-        request.query["schluessel"] = "bench";
+        request.query["key"] = "bench";
         request.headers["host"] = "127.0.0.1:1";
         request.body = body.dump();
         const WerkbankResponse response = handler.handle(request);
@@ -70,23 +70,23 @@ int main(int argc, char** argv) {
         json edit;
     };
     std::vector<Case> cases;
-    const json graph1 = ask("/api/oeffnen", {{"datei", "graph1.txt"}})["graph"];
+    const json graph1 = ask("/api/open", {{"file", "graph1.txt"}})["graph"];
     cases.push_back({"graph1.txt (7/11), Prim ab 0",
                      graph1,
-                     {{"algorithmus", "prim"}, {"start", 0}},
-                     {{"aktion", "loeschen"}, {"v", 0}, {"w", 3}}});
+                     {{"algorithm", "prim"}, {"start", 0}},
+                     {{"action", "delete"}, {"v", 0}, {"w", 3}}});
     const json big =
-        ask("/api/beispiel",
-            {{"saat", 26}, {"knoten", 300}, {"kanten", 600}, {"von", 1}, {"bis", 50}, {"gleich", true}})["graph"];
-    const json firstEdge = big["ungerichtet"][0];
+        ask("/api/example",
+            {{"seed", 26}, {"vertices", 300}, {"edges", 600}, {"low", 1}, {"high", 50}, {"equal", true}})["graph"];
+    const json firstEdge = big["undirected"][0];
     for (const char* algorithm : {"prim", "dijkstra"}) {
-        json call = {{"algorithmus", algorithm}, {"start", 0}};
-        if (std::string(algorithm) == "dijkstra") call["ziel"] = 299;
+        json call = {{"algorithm", algorithm}, {"start", 0}};
+        if (std::string(algorithm) == "dijkstra") call["target"] = 299;
         cases.push_back(
-            {std::string("Beispiel 300/600, ") + (call.contains("ziel") ? "Dijkstra 0 nach 299" : "Prim ab 0"),
+            {std::string("Beispiel 300/600, ") + (call.contains("target") ? "Dijkstra 0 nach 299" : "Prim ab 0"),
              big,
              call,
-             {{"aktion", "loeschen"}, {"v", firstEdge[0]}, {"w", firstEdge[1]}}});
+             {{"action", "delete"}, {"v", firstEdge[0]}, {"w", firstEdge[1]}}});
     }
 
     std::cout << "\n| Werkbank: rerun after an edit | edit ms | rerun ms | Graphviz ms | server's own ms | of it the "
@@ -94,40 +94,40 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         json run = c.call;
         run["graph"] = c.graph;
-        run["datei"] = "bench.txt";
-        const json first = ask("/api/lauf", run);  // dot's layout: the places to keep
+        run["file"] = "bench.txt";
+        const json first = ask("/api/run", run);  // dot's layout: the places to keep
         std::vector<double> edits, reruns, graphviz;
         for (int k = 0; k < runs; ++k) {
             json edit = c.edit;
             edit["graph"] = c.graph;
             auto start = Clock::now();
-            const json edited = ask("/api/kante", edit);
+            const json edited = ask("/api/edge", edit);
             edits.push_back(msSince(start));
             json rerun = run;
             rerun["graph"] = edited["graph"];
-            rerun["positionen"] = first["positionen"];
+            rerun["places"] = first["places"];
             graphvizMs = 0;
             start = Clock::now();
-            ask("/api/lauf", rerun);
+            ask("/api/run", rerun);
             reruns.push_back(msSince(start));
             graphviz.push_back(graphvizMs);
         }
         std::vector<double> own;
         for (int k = 0; k < runs; ++k) own.push_back(reruns[k] - graphviz[k]);
         // The recorder alone, on the edited graph, as the handler runs it.
-        const json edited = ask("/api/kante", [&] {
+        const json edited = ask("/api/edge", [&] {
             json edit = c.edit;
             edit["graph"] = c.graph;
             return edit;
         }())["graph"];
-        EdgeWeightedGraph G(edited["knoten"].get<int>());
-        for (const json& e : edited["ungerichtet"]) G.add(Edge(e[0], e[1], e[2]));
-        EdgeWeightedDigraph D(edited["knoten"].get<int>());
-        for (const json& e : edited["gerichtet"]) D.add(DirectedEdge(e[0], e[1], e[2]));
+        EdgeWeightedGraph G(edited["vertices"].get<int>());
+        for (const json& e : edited["undirected"]) G.add(Edge(e[0], e[1], e[2]));
+        EdgeWeightedDigraph D(edited["vertices"].get<int>());
+        for (const json& e : edited["directed"]) D.add(DirectedEdge(e[0], e[1], e[2]));
         std::vector<double> recorded;
         for (int k = 0; k < runs; ++k) {
             const auto start = Clock::now();
-            const Trace trace = c.call["algorithmus"] == "prim" ? tracePrim(G, 0) : traceDijkstra(D, 0, 299);
+            const Trace trace = c.call["algorithm"] == "prim" ? tracePrim(G, 0) : traceDijkstra(D, 0, 299);
             recorded.push_back(msSince(start));
             if (trace.steps.empty()) std::cerr << "werkbank_bench: a run without steps\n";
         }

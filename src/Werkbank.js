@@ -6,9 +6,9 @@
 "use strict";
 (function () {
   const address = new URLSearchParams(location.search);
-  const key = address.get("schluessel") || "";
+  const key = address.get("key") || "";
   const el = id => document.getElementById(id);
-  const frame = el("wb-seite-rahmen");
+  const frame = el("wb-page-frame");
 
   // What is shown: the file's name, the graph, the answer of its last run.
   let state = null;
@@ -16,12 +16,12 @@
   let practiseOnLoad = false;
 
   const report = (text, failed) => {
-    el("wb-meldung").textContent = text;
-    el("wb-meldung").classList.toggle("fehler", Boolean(failed));
+    el("wb-message").textContent = text;
+    el("wb-message").classList.toggle("error", Boolean(failed));
   };
 
   async function request(path, body) {
-    const url = path + "?schluessel=" + encodeURIComponent(key);
+    const url = path + "?key=" + encodeURIComponent(key);
     const response = await fetch(url, body === undefined ? {} : {
       method: "POST",
       headers: {"Content-Type": "application/json"},
@@ -30,7 +30,7 @@
     const text = await response.text();
     if (!response.ok) {
       let reason = "Fehler " + response.status;
-      try { reason = JSON.parse(text).fehler || reason; } catch (e) { /* keep the status */ }
+      try { reason = JSON.parse(text).error || reason; } catch (e) { /* keep the status */ }
       const error = new Error(reason);
       error.status = response.status;
       throw error;
@@ -39,10 +39,10 @@
   }
   const ask = async (path, body) => JSON.parse(await request(path, body));
 
-  const algorithm = () => el("wb-verfahren").value;
+  const algorithm = () => el("wb-algorithm").value;
   const chosenRun = () => {
-    const body = {algorithmus: algorithm(), start: Number(el("wb-start").value)};
-    if (algorithm() === "dijkstra") body.ziel = Number(el("wb-ziel").value);
+    const body = {algorithm: algorithm(), start: Number(el("wb-start").value)};
+    if (algorithm() === "dijkstra") body.target = Number(el("wb-target").value);
     return body;
   };
 
@@ -55,14 +55,14 @@
 
   function showTarget() {
     const withTarget = algorithm() === "dijkstra";
-    el("wb-ziel").hidden = el("wb-ziel-titel").hidden = !withTarget;
+    el("wb-target").hidden = el("wb-target-label").hidden = !withTarget;
     const withStart = algorithm() !== "kruskal";
-    el("wb-start").hidden = el("wb-start-titel").hidden = !withStart;
+    el("wb-start").hidden = el("wb-start-label").hidden = !withStart;
   }
 
   function showVertices(count) {
     fillVertexChoice("wb-start", count, Number(el("wb-start").value || 0));
-    fillVertexChoice("wb-ziel", count, Number(el("wb-ziel").value || count - 1));
+    fillVertexChoice("wb-target", count, Number(el("wb-target").value || count - 1));
     fillVertexChoice("wb-v", count, Number(el("wb-v").value || 0));
     fillVertexChoice("wb-w", count, Number(el("wb-w").value || 1));
   }
@@ -70,25 +70,25 @@
   // What changed in the result between two runs of the same call.
   function describeChange(before, now) {
     if (!before || before.call !== now.call) return "";
-    const a = before.zusammenfassung;
-    const b = now.zusammenfassung;
-    if ("gewicht" in b) return a.gewicht === b.gewicht ? "Gewicht bleibt " + b.gewicht : "Gewicht " + a.gewicht + " → " + b.gewicht;
-    if ("reihenfolge" in b) {
-      const text = b.reihenfolge.join(" → ");
-      return a.reihenfolge.join(" → ") === text ? "Reihenfolge bleibt " + text : "Reihenfolge jetzt " + text;
+    const a = before.summary;
+    const b = now.summary;
+    if ("weight" in b) return a.weight === b.weight ? "Gewicht bleibt " + b.weight : "Gewicht " + a.weight + " → " + b.weight;
+    if ("order" in b) {
+      const text = b.order.join(" → ");
+      return a.order.join(" → ") === text ? "Reihenfolge bleibt " + text : "Reihenfolge jetzt " + text;
     }
-    if (b.pfad === null) return a.pfad === null ? b.grund : "Jetzt: " + b.grund;
-    const path = b.pfad.join(" → ");
-    if (a.pfad !== null && a.pfad.join(" → ") === path) {
-      return a.kosten === b.kosten ? "Pfad bleibt " + path : "Pfad bleibt " + path + ", Kosten " + a.kosten + " → " + b.kosten;
+    if (b.path === null) return a.path === null ? b.reason : "Jetzt: " + b.reason;
+    const path = b.path.join(" → ");
+    if (a.path !== null && a.path.join(" → ") === path) {
+      return a.cost === b.cost ? "Pfad bleibt " + path : "Pfad bleibt " + path + ", Kosten " + a.cost + " → " + b.cost;
     }
-    return "Pfad jetzt " + path + " (Kosten " + (a.pfad === null ? "" : a.kosten + " → ") + b.kosten + ")";
+    return "Pfad jetzt " + path + " (Kosten " + (a.path === null ? "" : a.cost + " → ") + b.cost + ")";
   }
 
   function show(answer, before) {
-    el("wb-aenderung").textContent = describeChange(before, answer);
-    frame.srcdoc = answer.seite;
-    el("wb-rueckgaengig").disabled = earlier.length === 0;
+    el("wb-change").textContent = describeChange(before, answer);
+    frame.srcdoc = answer.page;
+    el("wb-undo").disabled = earlier.length === 0;
   }
 
   frame.addEventListener("load", () => {
@@ -102,33 +102,33 @@
   // places when the graph had one.
   async function run() {
     const call = JSON.stringify(chosenRun());
-    const answer = await ask("/api/lauf", Object.assign({graph: state.graph, datei: state.file,
-                                                         positionen: state.positions}, chosenRun()));
+    const answer = await ask("/api/run", Object.assign({graph: state.graph, file: state.file,
+                                                         places: state.positions}, chosenRun()));
     answer.call = call;
     const before = state.answer;
     state.answer = answer;
-    state.positions = answer.positionen;
+    state.positions = answer.places;
     show(answer, before);
   }
 
   async function showGraph(file, graph) {
     state = {file, graph, positions: null, answer: null};
     earlier.length = 0;
-    showVertices(graph.knoten);
+    showVertices(graph.vertices);
     await run();
   }
 
   async function openFile(file) {
-    const answer = await ask("/api/oeffnen", {datei: file});
-    el("wb-datei").value = answer.datei;
-    el("wb-name").value = answer.datei;
-    await showGraph(answer.datei, answer.graph);
-    report(answer.datei + " geöffnet");
+    const answer = await ask("/api/open", {file});
+    el("wb-file").value = answer.file;
+    el("wb-name").value = answer.file;
+    await showGraph(answer.file, answer.graph);
+    report(answer.file + " geöffnet");
   }
 
   async function showFiles(chosen) {
-    const files = (await ask("/api/dateien")).dateien;
-    const choice = el("wb-datei");
+    const files = (await ask("/api/files")).files;
+    const choice = el("wb-file");
     choice.textContent = "";
     for (const name of files) choice.add(new Option(name, name));
     if (chosen && files.includes(chosen)) choice.value = chosen;
@@ -136,14 +136,14 @@
   }
 
   async function editEdge(action) {
-    const body = {graph: state.graph, aktion: action, v: Number(el("wb-v").value), w: Number(el("wb-w").value)};
-    if (action === "hinzufuegen") {
-      const weight = el("wb-gewicht").value.trim();
-      body.gewicht = /^-?\d+$/.test(weight) ? Number(weight) : weight;
+    const body = {graph: state.graph, action, v: Number(el("wb-v").value), w: Number(el("wb-w").value)};
+    if (action === "add") {
+      const weight = el("wb-weight").value.trim();
+      body.weight = /^-?\d+$/.test(weight) ? Number(weight) : weight;
     }
-    const answer = await ask("/api/kante", body);
-    report(answer.meldung);
-    if (!answer.geaendert) return;
+    const answer = await ask("/api/edge", body);
+    report(answer.message);
+    if (!answer.changed) return;
     earlier.push({graph: state.graph, answer: state.answer, positions: state.positions});
     state.graph = answer.graph;
     await run();
@@ -161,9 +161,9 @@
   async function save(overwrite) {
     const file = el("wb-name").value;
     try {
-      const answer = await ask("/api/speichern", {graph: state.graph, datei: file, ueberschreiben: overwrite});
+      const answer = await ask("/api/save", {graph: state.graph, file, overwrite});
       state.file = file;
-      report(answer.meldung);
+      report(answer.message);
       await showFiles(file);
     } catch (error) {
       if (error.status === 409 && !overwrite && window.confirm(error.message)) return save(true);
@@ -172,7 +172,7 @@
   }
 
   async function downloadPage() {
-    const page = await request("/api/seite", Object.assign({graph: state.graph, datei: state.file}, chosenRun()));
+    const page = await request("/api/page", Object.assign({graph: state.graph, file: state.file}, chosenRun()));
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([page], {type: "text/html"}));
     link.download = state.file.replace(/\.txt$/, "") + "-" + algorithm() + ".html";
@@ -186,19 +186,19 @@
   // there, so that the address opens the same example again.
   async function example(seed) {
     const field = id => el(id).value.trim();
-    const body = {saat: seed, knoten: field("wb-bknoten"), kanten: field("wb-bkanten"), von: field("wb-bvon"),
-                  bis: field("wb-bbis"), gleich: el("wb-bgleich").checked};
-    for (const name of ["knoten", "kanten", "von", "bis"]) {
+    const body = {seed, vertices: field("wb-example-vertices"), edges: field("wb-example-edges"),
+                  low: field("wb-example-low"), high: field("wb-example-high"), equal: el("wb-example-equal").checked};
+    for (const name of ["vertices", "edges", "low", "high"]) {
       if (/^-?\d+$/.test(body[name])) body[name] = Number(body[name]);
     }
-    const answer = await ask("/api/beispiel", body);
-    const params = new URLSearchParams({schluessel: key, beispiel: String(seed), knoten: body.knoten,
-                                        kanten: body.kanten, von: body.von, bis: body.bis,
-                                        gleich: body.gleich ? "ja" : "nein"});
+    const answer = await ask("/api/example", body);
+    const params = new URLSearchParams({key, example: String(seed), vertices: body.vertices,
+                                        edges: body.edges, low: body.low, high: body.high,
+                                        equal: body.equal ? "yes" : "no"});
     history.replaceState(null, "", "?" + params.toString());
     practiseOnLoad = true;
-    el("wb-name").value = answer.datei;
-    await showGraph(answer.datei, answer.graph);
+    el("wb-name").value = answer.file;
+    await showGraph(answer.file, answer.graph);
     report("Neues Beispiel (Saat " + seed + ") im Übungsmodus");
   }
 
@@ -211,17 +211,17 @@
     }
   };
 
-  el("wb-datei").addEventListener("change", reporting(() => openFile(el("wb-datei").value)));
-  el("wb-verfahren").addEventListener("change", reporting(() => { showTarget(); return run(); }));
+  el("wb-file").addEventListener("change", reporting(() => openFile(el("wb-file").value)));
+  el("wb-algorithm").addEventListener("change", reporting(() => { showTarget(); return run(); }));
   el("wb-start").addEventListener("change", reporting(run));
-  el("wb-ziel").addEventListener("change", reporting(run));
-  el("wb-laufen").addEventListener("click", reporting(run));
-  el("wb-loeschen").addEventListener("click", reporting(() => editEdge("loeschen")));
-  el("wb-hinzufuegen").addEventListener("click", reporting(() => editEdge("hinzufuegen")));
-  el("wb-rueckgaengig").addEventListener("click", undo);
-  el("wb-speichern").addEventListener("click", reporting(() => save(false)));
-  el("wb-seite").addEventListener("click", reporting(downloadPage));
-  el("wb-neu").addEventListener("click", reporting(() => {
+  el("wb-target").addEventListener("change", reporting(run));
+  el("wb-run").addEventListener("click", reporting(run));
+  el("wb-delete").addEventListener("click", reporting(() => editEdge("delete")));
+  el("wb-add").addEventListener("click", reporting(() => editEdge("add")));
+  el("wb-undo").addEventListener("click", undo);
+  el("wb-save").addEventListener("click", reporting(() => save(false)));
+  el("wb-save-page").addEventListener("click", reporting(downloadPage));
+  el("wb-new").addEventListener("click", reporting(() => {
     const seed = new Uint32Array(1);
     crypto.getRandomValues(seed);
     return example(seed[0]);
@@ -230,13 +230,13 @@
   reporting(async () => {
     showTarget();
     const files = await showFiles();
-    if (address.has("beispiel")) {
-      for (const [name, id] of [["knoten", "wb-bknoten"], ["kanten", "wb-bkanten"], ["von", "wb-bvon"],
-                                ["bis", "wb-bbis"]]) {
+    if (address.has("example")) {
+      for (const name of ["vertices", "edges", "low", "high"]) {
+        const id = "wb-example-" + name;
         if (address.has(name)) el(id).value = address.get(name);
       }
-      el("wb-bgleich").checked = address.get("gleich") === "ja";
-      const seed = address.get("beispiel");
+      el("wb-example-equal").checked = address.get("equal") === "yes";
+      const seed = address.get("example");
       return example(/^\d+$/.test(seed) ? Number(seed) : seed);
     }
     if (files.length === 0) {

@@ -197,13 +197,13 @@ struct Route {
 
 constexpr Route routes[] = {
     {"GET", "/", &Routes::panel},
-    {"GET", "/api/dateien", &Routes::files},
-    {"POST", "/api/oeffnen", &Routes::openFile},
-    {"POST", "/api/lauf", &Routes::run},
-    {"POST", "/api/seite", &Routes::page},
-    {"POST", "/api/kante", &Routes::edit},
-    {"POST", "/api/speichern", &Routes::save},
-    {"POST", "/api/beispiel", &Routes::example},
+    {"GET", "/api/files", &Routes::files},
+    {"POST", "/api/open", &Routes::openFile},
+    {"POST", "/api/run", &Routes::run},
+    {"POST", "/api/page", &Routes::page},
+    {"POST", "/api/edge", &Routes::edit},
+    {"POST", "/api/save", &Routes::save},
+    {"POST", "/api/example", &Routes::example},
 };
 
 std::optional<std::string> headerOf(const WerkbankRequest& request, const char* name) {
@@ -223,7 +223,7 @@ void admit(const WerkbankRequest& request, int port, const std::string& secret) 
     if (origin && *origin != "http://127.0.0.1:" + own && *origin != "http://localhost:" + own) {
         refuse(403, "Fremde Herkunft: eine andere Seite darf die Werkbank nicht steuern");
     }
-    const auto key = request.query.find("schluessel");
+    const auto key = request.query.find("key");
     if (key == request.query.end() || !constantTimeEqual(key->second, secret)) {
         refuse(403, "Ohne den richtigen Schlüssel aus der Adresse antwortet die Werkbank nicht");
     }

@@ -8,7 +8,7 @@
 // secret, the port; so requests from many clients never wait for each other
 // except in Graphviz.
 //
-// Every request must carry the secret (?schluessel=...), a Host of
+// Every request must carry the secret (?key=...), a Host of
 // 127.0.0.1:PORT or localhost:PORT, and no Origin but this server's; anything
 // else gets 403 before it is read further. Bodies, graphs and file names are
 // bounded; a request the handler refuses gets a status and one German line
@@ -26,7 +26,7 @@
 
 struct WerkbankRequest {
     std::string method;                          // "GET", "POST", ...
-    std::string path;                            // without the query: "/", "/api/lauf"
+    std::string path;                            // without the query: "/", "/api/run"
     std::map<std::string, std::string> query;    // decoded query parameters
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;

@@ -65,7 +65,7 @@ bool flagField(const json& body, const char* name) {
 }
 
 std::string fileFieldOf(const json& body) {
-    const std::string name = stringField(body, "datei");
+    const std::string name = stringField(body, "file");
     if (const std::optional<std::string> bad = badFileName(name)) refuse(400, *bad);
     return name;
 }
@@ -96,9 +96,9 @@ WerkbankGraph graphOf(const json& body) {
     const json& value = field(body, "graph");
     if (!value.is_object()) refuse(400, "'graph' ist kein Graph");
     WerkbankGraph graph;
-    graph.V = static_cast<int>(wholeField(value, "knoten", 0, 500));
-    graph.undirected = edgesOf(field(value, "ungerichtet"), graph.V, "ungerichtet");
-    graph.directed = edgesOf(field(value, "gerichtet"), graph.V, "gerichtet");
+    graph.V = static_cast<int>(wholeField(value, "vertices", 0, 500));
+    graph.undirected = edgesOf(field(value, "undirected"), graph.V, "undirected");
+    graph.directed = edgesOf(field(value, "directed"), graph.V, "directed");
     return graph;
 }
 
@@ -111,13 +111,13 @@ int vertexField(const json& body, const char* name, int V) {
 
 RunCall runCallOf(const json& body, int V) {
     RunCall call;
-    call.algorithm = stringField(body, "algorithmus");
+    call.algorithm = stringField(body, "algorithm");
     const std::vector<std::string> known{"dfs", "bfs", "prim", "kruskal", "dijkstra"};
     if (std::find(known.begin(), known.end(), call.algorithm) == known.end()) {
         refuse(400, "Unbekanntes Verfahren '" + printable(call.algorithm) + "' (dfs, bfs, prim, kruskal, dijkstra)");
     }
     if (call.algorithm != "kruskal") call.start = vertexField(body, "start", V);
-    if (call.algorithm == "dijkstra") call.target = vertexField(body, "ziel", V);
+    if (call.algorithm == "dijkstra") call.target = vertexField(body, "target", V);
     return call;
 }
 
@@ -131,21 +131,21 @@ double coordinateOf(const json& value) {
 
 // The places the request hands on from the drawing before, if any.
 std::optional<Places> placesOf(const json& body, int V) {
-    const auto found = body.find("positionen");
+    const auto found = body.find("places");
     if (found == body.end() || found->is_null()) return std::nullopt;
     const json& value = *found;
-    if (!value.is_object()) refuse(400, "'positionen' sind keine Positionen");
-    const json& vertices = field(value, "knoten");
+    if (!value.is_object()) refuse(400, "'places' sind keine Positionen");
+    const json& vertices = field(value, "vertices");
     if (!vertices.is_array() || vertices.size() != static_cast<std::size_t>(V)) {
-        refuse(400, "'positionen' passen nicht zum Graphen");
+        refuse(400, "'places' passen nicht zum Graphen");
     }
     Places places;
     for (const json& entry : vertices) {
         if (!entry.is_array() || entry.size() != 2) refuse(400, "Eine Position ist nicht [x, y]");
         places.vertices.emplace_back(coordinateOf(entry[0]), coordinateOf(entry[1]));
     }
-    places.width = coordinateOf(field(value, "breite"));
-    places.height = coordinateOf(field(value, "hoehe"));
+    places.width = coordinateOf(field(value, "width"));
+    places.height = coordinateOf(field(value, "height"));
     return places;
 }
 
@@ -157,27 +157,27 @@ json edgesJson(const std::vector<FileEdge>& edges) {
 
 json graphJson(const WerkbankGraph& graph) {
     return {
-        {"knoten", graph.V}, {"ungerichtet", edgesJson(graph.undirected)}, {"gerichtet", edgesJson(graph.directed)}};
+        {"vertices", graph.V}, {"undirected", edgesJson(graph.undirected)}, {"directed", edgesJson(graph.directed)}};
 }
 
 json placesJson(const Places& places) {
     json vertices = json::array();
     for (const auto& [x, y] : places.vertices) vertices.push_back(json::array({x, y}));
-    return {{"knoten", vertices}, {"breite", places.width}, {"hoehe", places.height}};
+    return {{"vertices", vertices}, {"width", places.width}, {"height", places.height}};
 }
 
 json summaryJson(const RunSummary& summary) {
     switch (summary.kind) {
         case RunSummary::tree:
-            return {{"gewicht", summary.weight}};
+            return {{"weight", summary.weight}};
         case RunSummary::path:
-            return {{"pfad", summary.vertices}, {"kosten", summary.weight}};
+            return {{"path", summary.vertices}, {"cost", summary.weight}};
         case RunSummary::noPath:
-            return {{"pfad", nullptr}, {"grund", summary.reason}};
+            return {{"path", nullptr}, {"reason", summary.reason}};
         case RunSummary::order:
             break;
     }
-    return {{"reihenfolge", summary.vertices}};
+    return {{"order", summary.vertices}};
 }
 
 }  // namespace
@@ -198,14 +198,14 @@ EditRequest editRequestOf(const std::string& body) {
     const json request = bodyOf(body);
     EditRequest edit;
     edit.graph = graphOf(request);
-    const std::string action = stringField(request, "aktion");
-    if (action != "loeschen" && action != "hinzufuegen") {
-        refuse(400, "Unbekannte Änderung '" + printable(action) + "' (loeschen oder hinzufuegen)");
+    const std::string action = stringField(request, "action");
+    if (action != "delete" && action != "add") {
+        refuse(400, "Unbekannte Änderung '" + printable(action) + "' (delete oder add)");
     }
-    edit.add = action == "hinzufuegen";
+    edit.add = action == "add";
     edit.v = vertexField(request, "v", edit.graph.V);
     edit.w = vertexField(request, "w", edit.graph.V);
-    if (edit.add) edit.weight = static_cast<int>(wholeField(request, "gewicht", -weightLimit, weightLimit));
+    if (edit.add) edit.weight = static_cast<int>(wholeField(request, "weight", -weightLimit, weightLimit));
     return edit;
 }
 
@@ -214,47 +214,47 @@ SaveRequest saveRequestOf(const std::string& body) {
     SaveRequest save;
     save.graph = graphOf(request);
     save.file = fileFieldOf(request);
-    save.overwrite = flagField(request, "ueberschreiben");
+    save.overwrite = flagField(request, "overwrite");
     return save;
 }
 
 ExampleRequest exampleRequestOf(const std::string& body) {
     const json request = bodyOf(body);
     ExampleRequest example;
-    example.seed = static_cast<std::uint32_t>(wholeField(request, "saat", 0, 4294967295LL));
-    example.V = static_cast<int>(wholeField(request, "knoten", 1, 500));
+    example.seed = static_cast<std::uint32_t>(wholeField(request, "seed", 0, 4294967295LL));
+    example.V = static_cast<int>(wholeField(request, "vertices", 1, 500));
     const long long most = std::min<long long>(1000, static_cast<long long>(example.V) * (example.V - 1) / 2);
-    example.E = static_cast<int>(wholeField(request, "kanten", example.V - 1, most));
-    example.low = static_cast<int>(wholeField(request, "von", -weightLimit, weightLimit));
-    example.high = static_cast<int>(wholeField(request, "bis", example.low, weightLimit));
-    example.equalWeights = flagField(request, "gleich");
+    example.E = static_cast<int>(wholeField(request, "edges", example.V - 1, most));
+    example.low = static_cast<int>(wholeField(request, "low", -weightLimit, weightLimit));
+    example.high = static_cast<int>(wholeField(request, "high", example.low, weightLimit));
+    example.equalWeights = flagField(request, "equal");
     return example;
 }
 
-std::string filesAnswer(const std::vector<std::string>& names) { return dumped({{"dateien", names}}); }
+std::string filesAnswer(const std::vector<std::string>& names) { return dumped({{"files", names}}); }
 
 std::string openAnswer(const std::string& file, const WerkbankGraph& graph) {
-    return dumped({{"datei", file}, {"graph", graphJson(graph)}});
+    return dumped({{"file", file}, {"graph", graphJson(graph)}});
 }
 
 std::string runAnswer(const std::string& page, const RunSummary& summary, const std::string& result,
                       const std::optional<Places>& places) {
-    return dumped({{"seite", page},
-                   {"zusammenfassung", summaryJson(summary)},
-                   {"ergebnis", result},
-                   {"positionen", places ? placesJson(*places) : json(nullptr)}});
+    return dumped({{"page", page},
+                   {"summary", summaryJson(summary)},
+                   {"result", result},
+                   {"places", places ? placesJson(*places) : json(nullptr)}});
 }
 
 std::string editAnswer(const WerkbankGraph& graph, const std::string& message, bool changed) {
-    return dumped({{"graph", graphJson(graph)}, {"meldung", message}, {"geaendert", changed}});
+    return dumped({{"graph", graphJson(graph)}, {"message", message}, {"changed", changed}});
 }
 
 std::string savedAnswer(const std::string& message, const std::string& file) {
-    return dumped({{"meldung", message}, {"datei", file}});
+    return dumped({{"message", message}, {"file", file}});
 }
 
 std::string exampleAnswer(const WerkbankGraph& graph, const std::string& file) {
-    return dumped({{"graph", graphJson(graph)}, {"datei", file}});
+    return dumped({{"graph", graphJson(graph)}, {"file", file}});
 }
 
-std::string refusalAnswer(const std::string& reason) { return dumped({{"fehler", reason}}); }
+std::string refusalAnswer(const std::string& reason) { return dumped({{"error", reason}}); }

@@ -18,7 +18,7 @@ struct RunCall {
     int target = -1;
 };
 
-// /api/lauf (with the places of the drawing before) and /api/seite.
+// /api/run (with the places of the drawing before) and /api/page.
 struct RunRequest {
     WerkbankGraph graph;
     RunCall call;
@@ -27,10 +27,10 @@ struct RunRequest {
 };
 RunRequest runRequestOf(const std::string& body, bool withPlaces);
 
-// /api/oeffnen: the file's name.
+// /api/open: the file's name.
 std::string openRequestOf(const std::string& body);
 
-// /api/kante: choice 8 or 9 of the menu.
+// /api/edge: choice 8 or 9 of the menu.
 struct EditRequest {
     WerkbankGraph graph;
     bool add = false;  // else delete
@@ -40,7 +40,7 @@ struct EditRequest {
 };
 EditRequest editRequestOf(const std::string& body);
 
-// /api/speichern.
+// /api/save.
 struct SaveRequest {
     WerkbankGraph graph;
     std::string file;
@@ -48,7 +48,7 @@ struct SaveRequest {
 };
 SaveRequest saveRequestOf(const std::string& body);
 
-// /api/beispiel; the bounds of each field follow from the fields before.
+// /api/example; the bounds of each field follow from the fields before.
 struct ExampleRequest {
     std::uint32_t seed = 0;
     int V = 0;

@@ -117,7 +117,7 @@ int runWerkbank(const std::string& folder, std::optional<int> port) {
         signalled = true;
         server.stop();
     });
-    std::cout << "Werkbank: http://127.0.0.1:" << bound << "/?schluessel=" << handler->secretForAddress()
+    std::cout << "Werkbank: http://127.0.0.1:" << bound << "/?key=" << handler->secretForAddress()
               << "  (Strg-C beendet)" << std::endl;
     server.listen_after_bind();
     // Ended otherwise than by a signal: wake the waiter with one.

@@ -73,7 +73,7 @@ WerkbankRequest request(const std::string& method, const std::string& path, cons
     WerkbankRequest r;
     r.method = method;
     r.path = path;
-    r.query["schluessel"] = secret;
+    r.query["key"] = secret;
     r.headers["host"] = "127.0.0.1:" + std::to_string(port);
     r.headers["origin"] = "http://127.0.0.1:" + std::to_string(port);
     r.body = body;
@@ -93,12 +93,12 @@ json graph1Json() {
         in >> v >> w >> weight;
         edges.push_back(json::array({v, w, weight}));
     }
-    return {{"knoten", V}, {"ungerichtet", edges}, {"gerichtet", edges}};
+    return {{"vertices", V}, {"undirected", edges}, {"directed", edges}};
 }
 
 std::string reason(const WerkbankResponse& response) {
     const json body = json::parse(response.body, nullptr, false);
-    return body.is_object() && body.contains("fehler") ? body["fehler"].get<std::string>() : "";
+    return body.is_object() && body.contains("error") ? body["error"].get<std::string>() : "";
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
     const Workshop workshop;
     const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
     const std::string graph = graph1Json().dump();
-    const auto save = [&](const std::string& name) { return json({{"graph", graph1Json()}, {"datei", name}}).dump(); };
+    const auto save = [&](const std::string& name) { return json({{"graph", graph1Json()}, {"file", name}}).dump(); };
     const std::string longName(werkbankNameLimit + 1, 'a');
 
     struct Case {
@@ -118,8 +118,8 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
     };
     const std::vector<Case> cases{
         {"no secret", [](WerkbankRequest& r) { r.query.clear(); }, 403, "Schlüssel"},
-        {"wrong secret", [](WerkbankRequest& r) { r.query["schluessel"] = "geheim0123456788"; }, 403, "Schlüssel"},
-        {"secret's prefix", [](WerkbankRequest& r) { r.query["schluessel"] = "geheim"; }, 403, "Schlüssel"},
+        {"wrong secret", [](WerkbankRequest& r) { r.query["key"] = "geheim0123456788"; }, 403, "Schlüssel"},
+        {"secret's prefix", [](WerkbankRequest& r) { r.query["key"] = "geheim"; }, 403, "Schlüssel"},
         {"foreign Host", [](WerkbankRequest& r) { r.headers["host"] = "evil.example:4711"; }, 403, "Fremder Host"},
         {"Host on another port", [](WerkbankRequest& r) { r.headers["host"] = "127.0.0.1:80"; }, 403, "Fremder Host"},
         {"no Host", [](WerkbankRequest& r) { r.headers.erase("host"); }, 403, "Fremder Host"},
@@ -136,11 +136,11 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
         {"newline", [&](WerkbankRequest& r) { r.body = save("neu\n.txt"); }, 400, "Steuerzeichen"},
         {"invalid UTF-8",
          [&](WerkbankRequest& r) {
-             r.body = R"({"graph":)" + graph + R"(,"datei":"neu\u00ff.txt"})";
+             r.body = R"({"graph":)" + graph + R"(,"file":"neu\u00ff.txt"})";
              r.body.replace(r.body.find("\\u00ff"), 6, "\xff");
          },
          400, "JSON"},
-        {"lone surrogate", [&](WerkbankRequest& r) { r.body = R"({"graph":)" + graph + R"(,"datei":"\ud800.txt"})"; },
+        {"lone surrogate", [&](WerkbankRequest& r) { r.body = R"({"graph":)" + graph + R"(,"file":"\ud800.txt"})"; },
          400, "JSON"},
         {"overlong name", [&](WerkbankRequest& r) { r.body = save(longName); }, 400, "länger als"},
         {"empty name", [&](WerkbankRequest& r) { r.body = save(""); }, 400, "leer"},
@@ -151,39 +151,39 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
         {"graph over the limit",
          [](WerkbankRequest& r) {
              json g = graph1Json();
-             g["knoten"] = 501;
-             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+             g["vertices"] = 501;
+             r.body = json({{"graph", g}, {"file", "neu.txt"}}).dump();
          },
-         400, "'knoten' liegt nicht zwischen 0 und 500"},
+         400, "'vertices' liegt nicht zwischen 0 und 500"},
         {"edges over the limit",
          [](WerkbankRequest& r) {
              json g = graph1Json();
-             for (int k = 0; k < 1000; ++k) g["ungerichtet"].push_back(json::array({0, 1, 1}));
-             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+             for (int k = 0; k < 1000; ++k) g["undirected"].push_back(json::array({0, 1, 1}));
+             r.body = json({{"graph", g}, {"file", "neu.txt"}}).dump();
          },
          400, "zu viel für eine Seite"},
-        {"malformed JSON", [](WerkbankRequest& r) { r.body = R"({"graph": {"knoten": 7,)"; }, 400,
+        {"malformed JSON", [](WerkbankRequest& r) { r.body = R"({"graph": {"vertices": 7,)"; }, 400,
          "kein gültiges JSON"},
         {"JSON but no object", [](WerkbankRequest& r) { r.body = "[1,2]"; }, 400, "kein JSON-Objekt"},
         {"edge outside the graph",
          [](WerkbankRequest& r) {
              json g = graph1Json();
-             g["gerichtet"].push_back(json::array({0, 7, 1}));
-             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+             g["directed"].push_back(json::array({0, 7, 1}));
+             r.body = json({{"graph", g}, {"file", "neu.txt"}}).dump();
          },
          400, "außerhalb des Graphen"},
         {"weight no number",
          [](WerkbankRequest& r) {
              json g = graph1Json();
-             g["gerichtet"][0][2] = "7";
-             r.body = json({{"graph", g}, {"datei", "neu.txt"}}).dump();
+             g["directed"][0][2] = "7";
+             r.body = json({{"graph", g}, {"file", "neu.txt"}}).dump();
          },
          400, "[v, w, Gewicht]"},
-        {"no graph", [](WerkbankRequest& r) { r.body = R"({"datei":"neu.txt"})"; }, 400, "'graph' fehlt"},
+        {"no graph", [](WerkbankRequest& r) { r.body = R"({"file":"neu.txt"})"; }, 400, "'graph' fehlt"},
     };
     for (const Case& c : cases) {
         INFO(c.what);
-        WerkbankRequest r = request("POST", "/api/speichern", save("neu.txt"));
+        WerkbankRequest r = request("POST", "/api/save", save("neu.txt"));
         c.change(r);
         const auto before = workshop.files();
         const WerkbankResponse response = handler.handle(r);
@@ -194,7 +194,7 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
     }
 
     SECTION("the gate stands before every address, known or not") {
-        for (const char* path : {"/", "/api/dateien", "/api/lauf", "/gibtsnicht"}) {
+        for (const char* path : {"/", "/api/files", "/api/run", "/gibtsnicht"}) {
             WerkbankRequest r = request("GET", path);
             r.query.clear();
             INFO(path);
@@ -202,7 +202,7 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
         }
     }
     SECTION("localhost is this machine too") {
-        WerkbankRequest r = request("GET", "/api/dateien");
+        WerkbankRequest r = request("GET", "/api/files");
         r.headers["host"] = "localhost:4711";
         r.headers["origin"] = "http://localhost:4711";
         CHECK(handler.handle(r).status == 200);
@@ -217,7 +217,7 @@ TEST_CASE("the handler reads only plain names in its folder, and says why it doe
     fs::create_symlink(workshop.base / "x", workshop.folder / "zeiger.txt");
     const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
     const auto open = [&](const std::string& name) {
-        return handler.handle(request("POST", "/api/oeffnen", json({{"datei", name}}).dump()));
+        return handler.handle(request("POST", "/api/open", json({{"file", name}}).dump()));
     };
     struct Case {
         std::string name;
@@ -239,8 +239,8 @@ TEST_CASE("the handler reads only plain names in its folder, and says why it doe
         CHECK(response.status == c.status);
         CHECK_THAT(reason(response), Catch::Contains(c.reasonPart));
     }
-    const WerkbankResponse list = handler.handle(request("GET", "/api/dateien"));
-    CHECK(json::parse(list.body)["dateien"] == json::array({"graph1.txt"}));
+    const WerkbankResponse list = handler.handle(request("GET", "/api/files"));
+    CHECK(json::parse(list.body)["files"] == json::array({"graph1.txt"}));
     const WerkbankResponse opened = open("graph1.txt");
     REQUIRE(opened.status == 200);
     CHECK(json::parse(opened.body)["graph"] == graph1Json());
@@ -264,15 +264,15 @@ TEST_CASE("the handler's edits are the menu's choices 8 and 9 on both views") {
             G.add(Edge(v, w, weight));
             D.add(DirectedEdge(v, w, weight));
         }
-        json graph = {{"knoten", V}, {"ungerichtet", edges}, {"gerichtet", edges}};
+        json graph = {{"vertices", V}, {"undirected", edges}, {"directed", edges}};
         for (int step = 0; step < 12; ++step) {
             const int v = static_cast<int>(random() % V);
             const int w = static_cast<int>(random() % V);
             const bool remove = random() % 3 != 0;
             const int weight = static_cast<int>(random() % 3);
-            json body = {{"graph", graph}, {"aktion", remove ? "loeschen" : "hinzufuegen"}, {"v", v}, {"w", w}};
-            if (!remove) body["gewicht"] = weight;
-            const WerkbankResponse response = handler.handle(request("POST", "/api/kante", body.dump()));
+            json body = {{"graph", graph}, {"action", remove ? "delete" : "add"}, {"v", v}, {"w", w}};
+            if (!remove) body["weight"] = weight;
+            const WerkbankResponse response = handler.handle(request("POST", "/api/edge", body.dump()));
             REQUIRE(response.status == 200);
             const json answer = json::parse(response.body);
             std::string expected;
@@ -287,13 +287,13 @@ TEST_CASE("the handler's edits are the menu's choices 8 and 9 on both views") {
                 D.add(DirectedEdge(v, w, weight));
                 expected = "Die Kante (" + ends + " ; " + std::to_string(weight) + ") wurde hinzugefügt.";
             }
-            CHECK(answer["meldung"] == expected);
+            CHECK(answer["message"] == expected);
             graph = answer["graph"];
             // The lists rebuilt from the answer are the menu's lists.
             EdgeWeightedGraph rebuilt(V);
-            for (const json& e : graph["ungerichtet"]) rebuilt.add(Edge(e[0], e[1], e[2]));
+            for (const json& e : graph["undirected"]) rebuilt.add(Edge(e[0], e[1], e[2]));
             EdgeWeightedDigraph rebuiltDirected(V);
-            for (const json& e : graph["gerichtet"]) rebuiltDirected.add(DirectedEdge(e[0], e[1], e[2]));
+            for (const json& e : graph["directed"]) rebuiltDirected.add(DirectedEdge(e[0], e[1], e[2]));
             for (int x = 0; x < V; ++x) {
                 INFO("round " << round << ", step " << step << ", vertex " << x);
                 REQUIRE(G.adjacent(x).size() == rebuilt.adjacent(x).size());
@@ -319,34 +319,34 @@ TEST_CASE("the handler's edits are the menu's choices 8 and 9 on both views") {
             const char* reasonText;
         };
         const std::vector<Case> cases{
-            {{{"graph", graph1Json()}, {"aktion", "loeschen"}, {"v", 7}, {"w", 0}}, "7 ist nicht im Graphen"},
-            {{{"graph", graph1Json()}, {"aktion", "loeschen"}, {"v", 0}, {"w", -1}}, "-1 ist nicht im Graphen"},
-            {{{"graph", graph1Json()}, {"aktion", "hinzufuegen"}, {"v", 0}, {"w", 99}, {"gewicht", 1}},
+            {{{"graph", graph1Json()}, {"action", "delete"}, {"v", 7}, {"w", 0}}, "7 ist nicht im Graphen"},
+            {{{"graph", graph1Json()}, {"action", "delete"}, {"v", 0}, {"w", -1}}, "-1 ist nicht im Graphen"},
+            {{{"graph", graph1Json()}, {"action", "add"}, {"v", 0}, {"w", 99}, {"weight", 1}},
              "99 ist nicht im Graphen"},
-            {{{"graph", graph1Json()}, {"aktion", "hinzufuegen"}, {"v", 0}, {"w", 1}, {"gewicht", 1.5}},
-             "'gewicht' ist keine ganze Zahl"},
-            {{{"graph", graph1Json()}, {"aktion", "umdrehen"}, {"v", 0}, {"w", 1}}, "Unbekannte Änderung"},
+            {{{"graph", graph1Json()}, {"action", "add"}, {"v", 0}, {"w", 1}, {"weight", 1.5}},
+             "'weight' ist keine ganze Zahl"},
+            {{{"graph", graph1Json()}, {"action", "umdrehen"}, {"v", 0}, {"w", 1}}, "Unbekannte Änderung"},
         };
         for (const Case& c : cases) {
-            const WerkbankResponse response = handler.handle(request("POST", "/api/kante", c.body.dump()));
+            const WerkbankResponse response = handler.handle(request("POST", "/api/edge", c.body.dump()));
             CHECK(response.status == 400);
             CHECK_THAT(reason(response), Catch::StartsWith(c.reasonText));
         }
         for (const char* algorithm : {"prim", "dijkstra"}) {
             const json body = {{"graph", graph1Json()},
-                               {"algorithmus", algorithm},
+                               {"algorithm", algorithm},
                                {"start", 0},
-                               {"ziel", 12},
-                               {"datei", "graph1.txt"}};
+                               {"target", 12},
+                               {"file", "graph1.txt"}};
             const json wrongStart = {{"graph", graph1Json()},
-                                     {"algorithmus", algorithm},
+                                     {"algorithm", algorithm},
                                      {"start", 9},
-                                     {"ziel", 1},
-                                     {"datei", "graph1.txt"}};
+                                     {"target", 1},
+                                     {"file", "graph1.txt"}};
             if (std::string(algorithm) == "dijkstra") {
-                CHECK(reason(handler.handle(request("POST", "/api/lauf", body.dump()))) == "12 ist nicht im Graphen");
+                CHECK(reason(handler.handle(request("POST", "/api/run", body.dump()))) == "12 ist nicht im Graphen");
             }
-            CHECK(reason(handler.handle(request("POST", "/api/lauf", wrongStart.dump()))) == "9 ist nicht im Graphen");
+            CHECK(reason(handler.handle(request("POST", "/api/run", wrongStart.dump()))) == "9 ist nicht im Graphen");
         }
         CHECK(workshop.files() == before);
     }
@@ -356,13 +356,13 @@ TEST_CASE("a save writes the whole file in the reader's format and refuses an ex
     const Workshop workshop;
     const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
     json graph = graph1Json();
-    graph["ungerichtet"].erase(1);  // 0-3 deleted
-    graph["gerichtet"].erase(1);
-    graph["ungerichtet"].push_back(json::array({6, 0, 0.1}));
-    graph["gerichtet"].push_back(json::array({6, 0, 0.1}));
+    graph["undirected"].erase(1);  // 0-3 deleted
+    graph["directed"].erase(1);
+    graph["undirected"].push_back(json::array({6, 0, 0.1}));
+    graph["directed"].push_back(json::array({6, 0, 0.1}));
     const auto save = [&](const std::string& name, bool overwrite) {
-        return handler.handle(request("POST", "/api/speichern",
-                                      json({{"graph", graph}, {"datei", name}, {"ueberschreiben", overwrite}}).dump()));
+        return handler.handle(request("POST", "/api/save",
+                                      json({{"graph", graph}, {"file", name}, {"overwrite", overwrite}}).dump()));
     };
     REQUIRE(save("neu.txt", false).status == 200);
     {
@@ -377,14 +377,14 @@ TEST_CASE("a save writes the whole file in the reader's format and refuses an ex
     CHECK(file.declaredEdges == 11);
     REQUIRE(file.edges.size() == 11);
     for (std::size_t k = 0; k < file.edges.size(); ++k) {
-        CHECK(file.edges[k].v == graph["ungerichtet"][k][0]);
-        CHECK(file.edges[k].w == graph["ungerichtet"][k][1]);
-        CHECK(file.edges[k].weight == graph["ungerichtet"][k][2].get<double>());  // 0.1 exactly
+        CHECK(file.edges[k].v == graph["undirected"][k][0]);
+        CHECK(file.edges[k].w == graph["undirected"][k][1]);
+        CHECK(file.edges[k].weight == graph["undirected"][k][2].get<double>());  // 0.1 exactly
     }
 
     const auto before = workshop.files();
-    graph["ungerichtet"].erase(0);
-    graph["gerichtet"].erase(0);
+    graph["undirected"].erase(0);
+    graph["directed"].erase(0);
     CHECK(save("neu.txt", false).status == 409);
     CHECK(workshop.files() == before);
     CHECK(save("neu.txt", true).status == 200);
@@ -401,8 +401,8 @@ TEST_CASE("a fresh example is the same for the same seed, connected, and as aske
     const Workshop workshop;
     const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
     const auto example = [&](std::uint32_t seed, int V, int E, bool equal) {
-        const json body = {{"saat", seed}, {"knoten", V}, {"kanten", E}, {"von", 1}, {"bis", 30}, {"gleich", equal}};
-        return handler.handle(request("POST", "/api/beispiel", body.dump()));
+        const json body = {{"seed", seed}, {"vertices", V}, {"edges", E}, {"low", 1}, {"high", 30}, {"equal", equal}};
+        return handler.handle(request("POST", "/api/example", body.dump()));
     };
     for (std::uint32_t seed : {0u, 1u, 4294967295u}) {
         for (const auto& [V, E] : std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {7, 11}, {8, 28}, {30, 30}}) {
@@ -411,10 +411,10 @@ TEST_CASE("a fresh example is the same for the same seed, connected, and as aske
             REQUIRE(first.status == 200);
             CHECK(example(seed, V, E, false).body == first.body);
             const json graph = json::parse(first.body)["graph"];
-            REQUIRE(graph["ungerichtet"].size() == static_cast<std::size_t>(E));
+            REQUIRE(graph["undirected"].size() == static_cast<std::size_t>(E));
             EdgeWeightedGraph G(V);
             std::vector<double> weights;
-            for (const json& e : graph["ungerichtet"]) {
+            for (const json& e : graph["undirected"]) {
                 CHECK(e[0] != e[1]);
                 G.add(Edge(e[0], e[1], e[2]));
                 weights.push_back(e[2]);
@@ -437,38 +437,38 @@ TEST_CASE("a fresh example is the same for the same seed, connected, and as aske
     CHECK(example(1, 7, 11, true).body != example(2, 7, 11, true).body);
     CHECK(reason(example(1, 20, 31, false)) == "Für 31 verschiedene Gewichte ist der Bereich zu klein");
     CHECK(example(1, 20, 31, true).status == 200);
-    CHECK(reason(example(1, 5, 3, false)) == "'kanten' liegt nicht zwischen 4 und 10");
+    CHECK(reason(example(1, 5, 3, false)) == "'edges' liegt nicht zwischen 4 und 10");
 }
 
 TEST_CASE("a run on the handler is the --html page, and a rerun keeps every vertex in its place") {
     const Workshop workshop;
     const WerkbankHandler handler(workshop.folder.string(), secret, port, graphvizLayout());
-    json body = {{"graph", graph1Json()}, {"algorithmus", "prim"}, {"start", 0}, {"datei", "graph1.txt"}};
-    const WerkbankResponse first = handler.handle(request("POST", "/api/lauf", body.dump()));
+    json body = {{"graph", graph1Json()}, {"algorithm", "prim"}, {"start", 0}, {"file", "graph1.txt"}};
+    const WerkbankResponse first = handler.handle(request("POST", "/api/run", body.dump()));
     REQUIRE(first.status == 200);
     const json answer = json::parse(first.body);
-    CHECK(answer["zusammenfassung"] == json({{"gewicht", "39"}}));
-    const json places = answer["positionen"];
-    REQUIRE(places["knoten"].size() == 7);
+    CHECK(answer["summary"] == json({{"weight", "39"}}));
+    const json places = answer["places"];
+    REQUIRE(places["vertices"].size() == 7);
 
     // The same graph through the page's download: dot's own layout, as --html.
-    const WerkbankResponse page = handler.handle(request("POST", "/api/seite", body.dump()));
+    const WerkbankResponse page = handler.handle(request("POST", "/api/page", body.dump()));
     REQUIRE(page.status == 200);
-    CHECK(page.body == answer["seite"]);
+    CHECK(page.body == answer["page"]);
 
-    body["graph"]["ungerichtet"].erase(1);
-    body["graph"]["gerichtet"].erase(1);
-    body["positionen"] = places;
-    const json rerun = json::parse(handler.handle(request("POST", "/api/lauf", body.dump())).body);
-    CHECK(rerun["zusammenfassung"] == json({{"gewicht", "42"}}));  // the menu's weight after choice 8 on 0 3
-    const std::string svg = rerun["seite"];
+    body["graph"]["undirected"].erase(1);
+    body["graph"]["directed"].erase(1);
+    body["places"] = places;
+    const json rerun = json::parse(handler.handle(request("POST", "/api/run", body.dump())).body);
+    CHECK(rerun["summary"] == json({{"weight", "42"}}));  // the menu's weight after choice 8 on 0 3
+    const std::string svg = rerun["page"];
     for (int v = 0; v < 7; ++v) {
         const std::size_t group = svg.find("<g id=\"v" + std::to_string(v) + "\" class=\"node\"");
         REQUIRE(group != std::string::npos);
         const std::size_t cx = svg.find("cx=\"", group);
         const std::size_t cy = svg.find("cy=\"", group);
-        CHECK(std::stod(svg.substr(cx + 4)) == Approx(places["knoten"][v][0].get<double>()).margin(1));
-        CHECK(-std::stod(svg.substr(cy + 4)) == Approx(places["knoten"][v][1].get<double>()).margin(1));
+        CHECK(std::stod(svg.substr(cx + 4)) == Approx(places["vertices"][v][0].get<double>()).margin(1));
+        CHECK(-std::stod(svg.substr(cy + 4)) == Approx(places["vertices"][v][1].get<double>()).margin(1));
     }
     // The drawing keeps its size, so the page shows it at the same scale.
     CHECK(svg.find("viewBox=\"0.00 0.00 122.00 479.00\"") != std::string::npos);

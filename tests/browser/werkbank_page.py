@@ -74,7 +74,7 @@ for name in ("graph1.txt", "graph2.txt", "graph3.txt"):
 
 server = subprocess.Popen([program, "--werkbank", folder], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 line = server.stdout.readline().rstrip("\n")
-m = re.fullmatch(r"Werkbank: (http://127\.0\.0\.1:(\d+)/\?schluessel=([0-9a-f]{64}))  \(Strg-C beendet\)", line)
+m = re.fullmatch(r"Werkbank: (http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{64}))  \(Strg-C beendet\)", line)
 if not m:
     server.kill()
     sys.exit(f"werkbank_page.py: the server printed {line!r}, not its address")
@@ -84,7 +84,7 @@ driver, profile = make_driver()
 
 def frame_state():
     """The run's page in the frame: its table, result and vertex places."""
-    driver.switch_to.frame("wb-seite-rahmen")
+    driver.switch_to.frame("wb-page-frame")
     try:
         return driver.execute_script("""
             const place = g => { const r = g.querySelector('ellipse').getBoundingClientRect();
@@ -101,19 +101,19 @@ def frame_state():
 
 
 def page_bytes():
-    return driver.execute_script("return document.getElementById('wb-seite-rahmen').srcdoc;")
+    return driver.execute_script("return document.getElementById('wb-page-frame').srcdoc;")
 
 
 def at_end():
     """The frame's page at its result, reached by its key."""
-    driver.switch_to.frame("wb-seite-rahmen")
+    driver.switch_to.frame("wb-page-frame")
     driver.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
     driver.switch_to.default_content()
     return frame_state()
 
 
 def message():
-    return driver.find_element(By.ID, "wb-meldung").text
+    return driver.find_element(By.ID, "wb-message").text
 
 
 def new_page(before):
@@ -129,9 +129,9 @@ try:
     driver.get(url)
     check(wait_for(lambda: message() == "graph1.txt geöffnet" and frame_state()["cells"]),
           f"graph1.txt is not opened at the start: {message()!r}")
-    files = [o.text for o in Select(driver.find_element(By.ID, "wb-datei")).options]
+    files = [o.text for o in Select(driver.find_element(By.ID, "wb-file")).options]
     check(files == ["graph1.txt", "graph2.txt", "graph3.txt"], f"the folder's files: {files}")
-    choose("wb-verfahren", "prim")
+    choose("wb-algorithm", "prim")
     choose("wb-start", 0)
     first_page = page_bytes()
     first = at_end()
@@ -142,7 +142,7 @@ try:
     # Choice 8 on 0 3, in the menu and on the page.
     choose("wb-v", 0)
     choose("wb-w", 3)
-    driver.find_element(By.ID, "wb-loeschen").click()
+    driver.find_element(By.ID, "wb-delete").click()
     new_page(first_page)
     edited_menu = menu(folder, [1, 1, 8, 0, 3, 4, 0])
     check(message() == "Die Kante (0 ; 3) wurde gelöscht." and message() in edited_menu,
@@ -167,52 +167,52 @@ try:
             table_edges.add((a, b, m.group(3)))
     check(len(menu_edges) == 6 and table_edges == menu_edges,
           f"after deleting 0-3 the table's tree edges {sorted(table_edges)} are not the menu's {sorted(menu_edges)}")
-    change = driver.find_element(By.ID, "wb-aenderung").text
+    change = driver.find_element(By.ID, "wb-change").text
     check(change == "Gewicht 39 → 42", f"the change is told as {change!r}")
     moved = [((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 for a, b in zip(first["places"], after["places"])]
     check(len(moved) == 7 and max(moved) <= 3, f"vertices moved by {moved} pixels")
     driver.save_screenshot(os.path.join(out_dir, "werkbank-edit.png"))
     # A missing edge: the menu's message, nothing rerun.
     edited_page = page_bytes()
-    driver.find_element(By.ID, "wb-loeschen").click()
+    driver.find_element(By.ID, "wb-delete").click()
     check(wait_for(lambda: message() == "Die Kante (0 ; 3) wurde nicht gefunden."), f"deleting again says {message()!r}")
     check(page_bytes() == edited_page, "a missing edge changed the run")
 
-    driver.find_element(By.ID, "wb-rueckgaengig").click()
+    driver.find_element(By.ID, "wb-undo").click()
     check(wait_for(lambda: page_bytes() == first_page), "undo does not bring back the first run byte for byte")
-    check(driver.find_element(By.ID, "wb-rueckgaengig").get_attribute("disabled") is not None,
+    check(driver.find_element(By.ID, "wb-undo").get_attribute("disabled") is not None,
           "undo stays possible at the first run")
 
     # Dijkstra from 0 to 6 after the same edit: the new path is told.
     before = page_bytes()
-    choose("wb-verfahren", "dijkstra")
-    check(driver.find_element(By.ID, "wb-ziel").is_displayed(), "Dijkstra shows no target")
-    choose("wb-ziel", 6)
+    choose("wb-algorithm", "dijkstra")
+    check(driver.find_element(By.ID, "wb-target").is_displayed(), "Dijkstra shows no target")
+    choose("wb-target", 6)
     new_page(before)
     check(wait_for(lambda: "Dijkstra" in page_bytes() and " nach 6" in page_bytes()), "no run from 0 to 6")
     before = page_bytes()
     choose("wb-v", 0)
     choose("wb-w", 3)
-    driver.find_element(By.ID, "wb-loeschen").click()
+    driver.find_element(By.ID, "wb-delete").click()
     new_page(before)
     path_menu = menu(folder, [1, 1, 8, 0, 3, 6, 0, 6])
     check("Pfad: 0 [7.000000]  -> 1 [7.000000]  -> 4 [9.000000]  -> 6" in path_menu, "the menu's path changed")
-    change = driver.find_element(By.ID, "wb-aenderung").text
+    change = driver.find_element(By.ID, "wb-change").text
     check(change == "Pfad jetzt 0 → 1 → 4 → 6 (Kosten 22 → 23)", f"the new path is told as {change!r}")
-    driver.find_element(By.ID, "wb-rueckgaengig").click()
-    choose("wb-verfahren", "prim")
+    driver.find_element(By.ID, "wb-undo").click()
+    choose("wb-algorithm", "prim")
     check(wait_for(lambda: "Prim ab 0" in page_bytes() and at_end()["result"] == first["result"]),
           "Prim from 0 on graph1.txt after the undo is not the first result")
-    check(not driver.find_element(By.ID, "wb-ziel").is_displayed(), "Prim shows a target")
+    check(not driver.find_element(By.ID, "wb-target").is_displayed(), "Prim shows a target")
 
     # Choice 9 on 2 6 with weight 3, then the graph saved as neu.txt.
     choose("wb-v", 2)
     choose("wb-w", 6)
-    weight = driver.find_element(By.ID, "wb-gewicht")
+    weight = driver.find_element(By.ID, "wb-weight")
     weight.clear()
     weight.send_keys("3")
     before = page_bytes()
-    driver.find_element(By.ID, "wb-hinzufuegen").click()
+    driver.find_element(By.ID, "wb-add").click()
     new_page(before)
     added_menu = menu(folder, [1, 1, 9, 2, 6, 3, 7])
     check(message() == "Die Kante (2 ; 6 ; 3) wurde hinzugefügt." and message() in added_menu,
@@ -220,7 +220,7 @@ try:
     name = driver.find_element(By.ID, "wb-name")
     name.clear()
     name.send_keys("neu.txt")
-    driver.find_element(By.ID, "wb-speichern").click()
+    driver.find_element(By.ID, "wb-save").click()
     check(wait_for(lambda: message() == "neu.txt gespeichert"), f"saving says {message()!r}")
     saved = os.path.join(folder, "neu.txt")
     with open(os.path.join(data_dir, "graph1.txt")) as f:
@@ -239,7 +239,7 @@ try:
     # The same name again: asked, refused, the file stays.
     with open(saved, "rb") as f:
         saved_bytes = f.read()
-    driver.find_element(By.ID, "wb-speichern").click()
+    driver.find_element(By.ID, "wb-save").click()
     check(wait_for(lambda: driver.switch_to.alert.text == "neu.txt gibt es schon; überschreiben?"),
           "saving over neu.txt asks no question")
     driver.switch_to.alert.dismiss()
@@ -247,7 +247,7 @@ try:
     with open(saved, "rb") as f:
         check(f.read() == saved_bytes, "a refused save changed neu.txt")
 
-    driver.find_element(By.ID, "wb-seite").click()
+    driver.find_element(By.ID, "wb-save-page").click()
     download = os.path.join(downloads, "neu-prim.html")
     check(wait_for(lambda: os.path.exists(download) and os.path.getsize(download) > 0), "no page downloaded")
     html = subprocess.run([program, "--html", "neu.txt", "prim", "0"], cwd=folder, capture_output=True,
@@ -257,28 +257,28 @@ try:
 
     # A fresh example in exercise mode, answered by a student who reads the
     # questions off the recorded run of the same graph.
-    for field, value in (("wb-bknoten", 6), ("wb-bkanten", 8)):
+    for field, value in (("wb-example-vertices", 6), ("wb-example-edges", 8)):
         driver.find_element(By.ID, field).clear()
         driver.find_element(By.ID, field).send_keys(str(value))
     before = page_bytes()
-    driver.find_element(By.ID, "wb-neu").click()
+    driver.find_element(By.ID, "wb-new").click()
     new_page(before)
     check(wait_for(lambda: frame_state()["practising"] == "true"), "the fresh example is not in exercise mode")
     address = driver.current_url
-    seed = re.search(r"[?&]beispiel=(\d+)", address)
+    seed = re.search(r"[?&]example=(\d+)", address)
     check(seed is not None, f"the address {address} carries no seed")
     example_page = page_bytes()
     driver.get(address)
     check(wait_for(lambda: page_bytes() == example_page), "the address does not bring back the same example")
     name = driver.find_element(By.ID, "wb-name")
     check(wait_for(lambda: name.get_attribute("value").startswith("beispiel-")), "the example has no name to save")
-    driver.find_element(By.ID, "wb-speichern").click()
+    driver.find_element(By.ID, "wb-save").click()
     example_file = name.get_attribute("value")
     check(wait_for(lambda: message() == f"{example_file} gespeichert"), f"saving the example says {message()!r}")
     dumped = subprocess.run([dump_program, example_file, "prim", "0"], cwd=folder, capture_output=True, text=True,
                             check=True).stdout.splitlines()
     recorded = [json.loads(line) for line in dumped[:-1]]
-    driver.switch_to.frame("wb-seite-rahmen")
+    driver.switch_to.frame("wb-page-frame")
     right = asked = 0
     for k in range(len(recorded) - 1):
         question = recorded[k]["question"]
@@ -308,7 +308,7 @@ try:
     driver.save_screenshot(os.path.join(out_dir, "werkbank-example.png"))
     # The refused save is the one answer that is no success.
     errors = [e for e in driver.get_log("browser")
-              if e["level"] == "SEVERE" and not ("/api/speichern" in e["message"] and "409" in e["message"])]
+              if e["level"] == "SEVERE" and not ("/api/save" in e["message"] and "409" in e["message"])]
     check(not errors, f"the browser logged errors: {errors}")
 finally:
     driver.quit()

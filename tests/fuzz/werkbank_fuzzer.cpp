@@ -76,15 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::uint8_t choice = data[0];
     static const char* const paths[][2] = {
-        {"GET", "/"},           {"GET", "/api/dateien"}, {"POST", "/api/oeffnen"},   {"POST", "/api/lauf"},
-        {"POST", "/api/seite"}, {"POST", "/api/kante"},  {"POST", "/api/speichern"}, {"POST", "/api/beispiel"}};
+        {"GET", "/"},           {"GET", "/api/files"}, {"POST", "/api/open"},   {"POST", "/api/run"},
+        {"POST", "/api/page"}, {"POST", "/api/edge"},  {"POST", "/api/save"}, {"POST", "/api/example"}};
     WerkbankRequest request;
     request.method = paths[(choice >> 4) & 7][0];
     request.path = paths[(choice >> 4) & 7][1];
     const bool rightSecret = (choice & 1) == 0;
     const bool rightHost = (choice & 2) == 0;
     const bool rightOrigin = (choice & 4) == 0;
-    request.query["schluessel"] = rightSecret ? "schluessel0123" : "schluessel0124";
+    request.query["key"] = rightSecret ? "schluessel0123" : "schluessel0124";
     request.headers["host"] = rightHost ? "127.0.0.1:8080" : "127.0.0.1:8081";
     if (choice & 8) request.headers["origin"] = rightOrigin ? "http://localhost:8080" : "http://localhost";
     request.body.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(known.count(response.status) == 1, "a documented status, never an internal error");
     if (response.status != 200) {
         const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
-        require(body.is_object() && body.contains("fehler") && body["fehler"].is_string(), "a refusal says why");
-        const std::string reason = body["fehler"];
+        require(body.is_object() && body.contains("error") && body["error"].is_string(), "a refusal says why");
+        const std::string reason = body["error"];
         require(!reason.empty() && reason.find('\n') == std::string::npos, "in one line");
     }
 
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!badFileName(name), "only plain names are written");
         require(entry.is_regular_file(), "only files are written");
         if (name == "graph1.txt" && contents(entry.path()) == graph1) continue;
-        require(response.status == 200 && request.path == "/api/speichern", "only a save writes");
+        require(response.status == 200 && request.path == "/api/save", "only a save writes");
         const std::string text = contents(entry.path());
         require(!text.empty() && text.back() == '\n', "a saved file is whole");
         const GraphFile file = readGraphFile(entry.path().string());

@@ -39,7 +39,7 @@ def fail(message):
 def start(folder):
     server = subprocess.Popen([program, "--werkbank", folder], stdout=subprocess.PIPE, text=True)
     line = server.stdout.readline()
-    m = re.fullmatch(r"Werkbank: http://127\.0\.0\.1:(\d+)/\?schluessel=([0-9a-f]{64})  \(Strg-C beendet\)\n", line)
+    m = re.fullmatch(r"Werkbank: http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{64})  \(Strg-C beendet\)\n", line)
     if not m:
         server.kill()
         sys.exit(f"server_load.py: the server printed {line!r}")
@@ -50,7 +50,7 @@ def ask(port, key, method, path, body=None):
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
     try:
         data = None if body is None else json.dumps(body)
-        connection.request(method, f"{path}?schluessel={key}", body=data,
+        connection.request(method, f"{path}?key={key}", body=data,
                            headers={"Content-Type": "application/json"} if data else {})
         answer = connection.getresponse()
         return answer.status, answer.read()
@@ -63,7 +63,7 @@ def graph_of(path):
         numbers = f.read().split()
     V, E = int(numbers[0]), int(numbers[1])
     edges = [[int(numbers[2 + 3 * k]), int(numbers[3 + 3 * k]), int(numbers[4 + 3 * k])] for k in range(E)]
-    return {"knoten": V, "ungerichtet": edges, "gerichtet": edges}
+    return {"vertices": V, "undirected": edges, "directed": edges}
 
 
 def load():
@@ -73,14 +73,14 @@ def load():
     server, port, key = start(folder)
     try:
         graph = graph_of(os.path.join(folder, "graph1.txt"))
-        run = {"graph": graph, "algorithmus": "dijkstra", "start": 0, "ziel": 6, "datei": "graph1.txt"}
-        edit = {"graph": graph, "aktion": "loeschen", "v": 0, "w": 3}
+        run = {"graph": graph, "algorithm": "dijkstra", "start": 0, "target": 6, "file": "graph1.txt"}
+        edit = {"graph": graph, "action": "delete", "v": 0, "w": 3}
         # What one client alone gets.
         expected = {
-            "files": ask(port, key, "GET", "/api/dateien"),
-            "run": ask(port, key, "POST", "/api/lauf", run),
-            "edit": ask(port, key, "POST", "/api/kante", edit),
-            "foreign": ask(port, "0" * 64, "GET", "/api/dateien"),
+            "files": ask(port, key, "GET", "/api/files"),
+            "run": ask(port, key, "POST", "/api/run", run),
+            "edit": ask(port, key, "POST", "/api/edge", edit),
+            "foreign": ask(port, "0" * 64, "GET", "/api/files"),
         }
         if expected["run"][0] != 200 or expected["edit"][0] != 200 or expected["foreign"][0] != 403:
             sys.exit(f"server_load.py: a single client gets {[(k, v[0]) for k, v in expected.items()]}")
@@ -92,13 +92,13 @@ def load():
             while time.monotonic() < deadline:
                 kind = rng.choice(sorted(expected))
                 if kind == "files":
-                    answer = ask(port, key, "GET", "/api/dateien")
+                    answer = ask(port, key, "GET", "/api/files")
                 elif kind == "run":
-                    answer = ask(port, key, "POST", "/api/lauf", run)
+                    answer = ask(port, key, "POST", "/api/run", run)
                 elif kind == "edit":
-                    answer = ask(port, key, "POST", "/api/kante", edit)
+                    answer = ask(port, key, "POST", "/api/edge", edit)
                 else:
-                    answer = ask(port, "0" * 64, "GET", "/api/dateien")
+                    answer = ask(port, "0" * 64, "GET", "/api/files")
                 if answer != expected[kind]:
                     fail(f"client {number}: {kind} answered {answer[0]} {answer[1][:80]!r}")
                 done[number] += 1
@@ -125,13 +125,13 @@ def load():
 
 
 def text_of(graph):
-    edges = graph["ungerichtet"]
-    return f"{graph['knoten']}\n{len(edges)}\n" + "".join(f"{v} {w} {x}\n" for v, w, x in edges)
+    edges = graph["undirected"]
+    return f"{graph['vertices']}\n{len(edges)}\n" + "".join(f"{v} {w} {x}\n" for v, w, x in edges)
 
 
 def killed_while_saving(rounds=8):
     rng = random.Random(26)
-    big = [{"knoten": 500, "ungerichtet": edges, "gerichtet": edges}
+    big = [{"vertices": 500, "undirected": edges, "directed": edges}
            for edges in ([[k % 500, (k * 7 + 1) % 500, k] for k in range(1000)],
                          [[k % 500, (k * 3 + 2) % 500, 100000 + k] for k in range(1000)])]
     texts = [text_of(g).encode() for g in big]
@@ -146,8 +146,8 @@ def killed_while_saving(rounds=8):
         def saver(which):
             while not stop.is_set():
                 try:
-                    ask(port, key, "POST", "/api/speichern",
-                        {"graph": big[which], "datei": "gross.txt", "ueberschreiben": True})
+                    ask(port, key, "POST", "/api/save",
+                        {"graph": big[which], "file": "gross.txt", "overwrite": True})
                 except OSError:
                     return  # the server is gone
 
