@@ -13,6 +13,7 @@
 
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
+#include "RecordedRuns.h"
 #include "Trace.h"
 #include "WerkbankHandler.h"
 

@@ -25,6 +25,7 @@
 #include "GraphSearch.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
+#include "RecordedRuns.h"
 #include "SelfCheckRunner.h"
 #include "Trace.h"
 #include "TracePage.h"

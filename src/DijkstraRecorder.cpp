@@ -6,6 +6,7 @@
 
 #include "Console.h"
 #include "KeyedQueueSearch.h"
+#include "RecordedRuns.h"
 
 namespace {
 

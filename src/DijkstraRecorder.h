@@ -1,5 +1,5 @@
 // The recorder of the shortest-path search and the Bellman-Ford rounds past
-// its bound; traceDijkstra (Trace.h) runs it.
+// its bound; traceDijkstra (RecordedRuns.h) runs it.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "EdgeWeightedDigraph.h"
 #include "ExactSum.h"
 #include "HeapPrefix.h"
+#include "RecordedRuns.h"
 #include "StepTexts.h"
 #include "StepWriter.h"
 #include "SwitchingKeyQueue.h"

@@ -5,6 +5,7 @@
 
 #include "Console.h"
 #include "KruskalMST.h"
+#include "RecordedRuns.h"
 
 KruskalRecorder::KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text)
     : out(trace, text),

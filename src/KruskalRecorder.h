@@ -1,4 +1,4 @@
-// The recorder of Kruskal's search; traceKruskal (Trace.h) runs it.
+// The recorder of Kruskal's search; traceKruskal (RecordedRuns.h) runs it.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "EdgeWeightedGraph.h"
 #include "NamedEdgeQueue.h"
+#include "RecordedRuns.h"
 #include "StepTexts.h"
 #include "StepWriter.h"
 

@@ -4,6 +4,7 @@
 
 #include "Console.h"
 #include "PrimMST.h"
+#include "RecordedRuns.h"
 
 PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text)
     : out(trace, text), names(G), marks(endsOf(G), false), marked(G.getV(), false) {

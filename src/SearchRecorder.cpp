@@ -1,3 +1,4 @@
+#include "RecordedRuns.h"
 #include "SearchRecorder.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The recorder of the depth-first and breadth-first searches; traceSearch
-// (Trace.h) runs a search with it.
+// (RecordedRuns.h) runs a search with it.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EdgeWeightedGraph.h"
+#include "RecordedRuns.h"
 #include "StepTexts.h"
 #include "StepWriter.h"
 

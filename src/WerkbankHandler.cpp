@@ -1,3 +1,4 @@
+#include "RecordedRuns.h"
 #include "WerkbankHandler.h"
 
 #include <fcntl.h>

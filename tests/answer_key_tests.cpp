@@ -20,6 +20,7 @@
 #include "KruskalMST.h"
 #include "PrimMST.h"
 #include "RandomGraphs.h"
+#include "RecordedRuns.h"
 #include "StepTexts.h"
 #include "TieOrderQueue.h"
 #include "Trace.h"

@@ -14,6 +14,7 @@
 #include "ExactSum.h"
 #include "KeyedQueueSearch.h"
 #include "RandomGraphs.h"
+#include "RecordedRuns.h"
 #include "Trace.h"
 
 namespace {

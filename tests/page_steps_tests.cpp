@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RandomGraphs.h"
+#include "RecordedRuns.h"
 #include "StepChanges.h"
 #include "Trace.h"
 #include "reference/ReferenceStepChanges.h"

@@ -11,6 +11,7 @@
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphFile.h"
+#include "RecordedRuns.h"
 #include "Trace.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "EdgeWeightedDigraph.h"
 #include "KeyedQueueSearch.h"
 #include "RandomGraphs.h"
+#include "RecordedRuns.h"
 #include "SwitchingKeyQueue.h"
 #include "Trace.h"
 #include "reference/ReferenceDijkstraTrace.h"

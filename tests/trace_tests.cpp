@@ -28,6 +28,7 @@
 #include "PrimMST.h"
 #include "PrimRecorder.h"
 #include "RandomGraphs.h"
+#include "RecordedRuns.h"
 #include "SearchRecorder.h"
 #include "StepTexts.h"
 #include "Trace.h"

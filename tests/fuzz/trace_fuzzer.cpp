@@ -33,6 +33,7 @@
 #include "GraphFile.h"
 #include "KruskalMST.h"
 #include "PrimMST.h"
+#include "RecordedRuns.h"
 #include "Trace.h"
 #include "TracePage.h"
 

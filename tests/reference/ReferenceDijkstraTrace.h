@@ -8,6 +8,7 @@
 #include "DijkstraRecorder.h"
 #include "DistinctKeyQueue.h"
 #include "KeyedQueueSearch.h"
+#include "RecordedRuns.h"
 #include "StepTexts.h"
 #include "TieOrderQueue.h"
 #include "Trace.h"
