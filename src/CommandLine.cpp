@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "Trace.h"
 #include "TracePage.h"
 #include "WerkbankServer.h"
+#include "WholeFile.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -41,6 +43,8 @@ struct Streams {
     std::ostream& errors;
     bool outIsTerminal;
 };
+
+static_assert(pageVertexLimit == 500 && pageEdgeLimit == 1000, "the help names the page's limits");
 
 void printHelp(std::ostream& out) {
     out << "Aufruf: kantenwerk [--skip-self-check] [ORDNER]\n"
@@ -245,27 +249,16 @@ int traceCommand(const AlgorithmCall& call, const Streams& io) {
     return 0;
 }
 
-// Writes `text` as the file `target`: first into a new file beside it, then
-// renamed over it, so that a failure (a full disk, a size limit) leaves the
-// old file, or none, and never a fragment. Returns false on any failure.
+// Writes `text` as the file `target`, whole (WholeFile.h), with the mode
+// any new file gets.
 bool writeWhole(const std::string& target, const std::string& text) {
-    std::string temporary = target + ".XXXXXX";  // same folder, so the rename stays on one file system
-    const int fd = mkstemp(temporary.data());
+    const std::filesystem::path path(target);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    // mkstemp makes the file for its owner alone; a page is made as any
-    // other file is.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
-    }
-    written = close(fd) == 0 && written;
-    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) std::remove(temporary.c_str());
+    const std::string name = path.filename().string();
+    const bool written = bool(writeWholeAt(fd, name, text, 0666, true, name + "."));
+    close(fd);
     return written;
 }
 

@@ -1,4 +1,3 @@
-#include "RecordedRuns.h"
 #include "SearchRecorder.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "Console.h"
 #include "GraphSearch.h"
+#include "RecordedRuns.h"
 
 SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text)
     : out(trace, text),

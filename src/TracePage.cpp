@@ -34,8 +34,6 @@ namespace {
 // 2.4 s within the page's limit, far from the command line's time limit.
 constexpr int layeredVertices = 100;
 constexpr int layeredEdges = 150;
-constexpr int pageVertices = 500;
-constexpr int pageEdges = 1000;
 
 std::string htmlEscaped(const std::string& text) {
     std::string result;
@@ -239,7 +237,9 @@ static_assert(pageMarkup.find("<!--data-->") != std::string_view::npos &&
 
 }  // namespace
 
-bool isTooLargeForPage(int vertexCount, int edgeCount) { return vertexCount > pageVertices || edgeCount > pageEdges; }
+bool isTooLargeForPage(int vertexCount, int edgeCount) {
+    return vertexCount > pageVertexLimit || edgeCount > pageEdgeLimit;
+}
 
 std::vector<std::string> layoutArguments(int vertexCount, int edgeCount) {
     if (vertexCount <= layeredVertices && edgeCount <= layeredEdges) return {"-Tsvg"};

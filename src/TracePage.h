@@ -14,8 +14,12 @@
 #include "EdgeWeightedGraph.h"
 #include "Trace.h"
 
-// Whether Graphviz takes too long for a page (more than a few seconds) on a
-// graph of this size.
+// The largest graph a page shows: beyond, Graphviz takes too long (more
+// than a few seconds). The command line and the Werkbank hold to these.
+constexpr int pageVertexLimit = 500;
+constexpr int pageEdgeLimit = 1000;
+
+// Whether a graph of this size is beyond the page's limits.
 bool isTooLargeForPage(int vertexCount, int edgeCount);
 
 // The arguments that make Graphviz's dot draw a graph of this size as SVG:

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +14,10 @@
 #include <stdexcept>
 
 #include "TracePage.h"
+#include "Utf8.h"
 #include "WerkbankHandler.h"
 #include "WerkbankRefusal.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -34,35 +35,6 @@ struct Descriptor {
     Descriptor& operator=(const Descriptor&) = delete;
 };
 
-// The length of the UTF-8 sequence at `at`, or 0 when none starts there: no
-// overlong forms, no surrogates, nothing past U+10FFFF.
-std::size_t utf8Sequence(const std::string& text, std::size_t at) {
-    const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
-    const unsigned lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned next = byte(at + k);
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-}
-
 }  // namespace
 
 std::optional<std::string> badFileName(const std::string& name) {
@@ -75,7 +47,8 @@ std::optional<std::string> badFileName(const std::string& name) {
         const auto byte = static_cast<unsigned char>(name[at]);
         if (byte < 0x20 || byte == 0x7F) return "Der Dateiname enthält ein Steuerzeichen";
         if (byte == '/') return "Der Dateiname darf keinen Pfad enthalten, nur einen Namen im Ordner";
-        const std::size_t length = utf8Sequence(name, at);
+        std::size_t length = 0;
+        decodeUtf8(name, at, length);
         if (length == 0) return "Der Dateiname ist kein gültiges UTF-8";
         at += length;
     }
@@ -137,34 +110,12 @@ void saveIn(int folder, const std::string& name, const std::string& text, bool o
     if (exists && !overwrite) refuse(409, name + " gibt es schon; überschreiben?");
     if (exists && !S_ISREG(existing.st_mode)) refuse(409, name + " ist keine gewöhnliche Datei");
 
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        std::uint64_t tag = 0;
-        if (getrandom(&tag, sizeof tag, 0) != static_cast<ssize_t>(sizeof tag)) continue;
-        temporary = ".werkbank-" + std::to_string(tag) + ".tmp";
-        fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const WholeWrite saved = writeWholeAt(folder, name, text, 0644, overwrite, ".werkbank-");
+    if (saved.failed == WholeWrite::notCreated) {
+        refuse(500, "Im Ordner lässt sich keine Datei anlegen: " + std::string(std::strerror(saved.error)));
     }
-    if (fd < 0) refuse(500, "Im Ordner lässt sich keine Datei anlegen: " + std::string(std::strerror(errno)));
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
+    if (saved.failed == WholeWrite::notRenamed && saved.error == EEXIST) {
+        refuse(409, name + " gibt es schon; überschreiben?");
     }
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    int renamed = -1;
-    if (written) {
-        renamed = overwrite ? renameat(folder, temporary.c_str(), folder, name.c_str())
-                            : renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
-    }
-    const int renameError = errno;
-    if (renamed != 0) {
-        unlinkat(folder, temporary.c_str(), 0);
-        if (written && renameError == EEXIST) refuse(409, name + " gibt es schon; überschreiben?");
-        refuse(500, name + " lässt sich nicht schreiben: " + std::strerror(renameError));
-    }
-    fsync(folder);
+    if (!saved) refuse(500, name + " lässt sich nicht schreiben: " + std::strerror(saved.error));
 }

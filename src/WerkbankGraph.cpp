@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StepTexts.h"
+#include "TracePage.h"
 
 EdgeWeightedGraph undirectedOf(const WerkbankGraph& graph) {
     EdgeWeightedGraph G(graph.V);
@@ -18,10 +19,9 @@ EdgeWeightedDigraph directedOf(const WerkbankGraph& graph) {
 
 bool viewsEqual(const WerkbankGraph& graph) {
     return graph.undirected.size() == graph.directed.size() &&
-           std::equal(graph.undirected.begin(), graph.undirected.end(), graph.directed.begin(),
-                      [](const FileEdge& a, const FileEdge& b) {
-                          return a.v == b.v && a.w == b.w && a.weight == b.weight;
-                      });
+           std::equal(
+               graph.undirected.begin(), graph.undirected.end(), graph.directed.begin(),
+               [](const FileEdge& a, const FileEdge& b) { return a.v == b.v && a.w == b.w && a.weight == b.weight; });
 }
 
 std::string fileText(int V, const std::vector<FileEdge>& edges) {
@@ -33,6 +33,6 @@ std::string fileText(int V, const std::vector<FileEdge>& edges) {
 }
 
 std::string tooLargeReason(int V, int E) {
-    return std::to_string(V) + " Knoten und " + std::to_string(E) +
-           " Kanten sind zu viel für eine Seite (höchstens 500 Knoten und 1000 Kanten)";
+    return std::to_string(V) + " Knoten und " + std::to_string(E) + " Kanten sind zu viel für eine Seite (höchstens " +
+           std::to_string(pageVertexLimit) + " Knoten und " + std::to_string(pageEdgeLimit) + " Kanten)";
 }

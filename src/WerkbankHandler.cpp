@@ -1,4 +1,3 @@
-#include "RecordedRuns.h"
 #include "WerkbankHandler.h"
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 
 #include "Console.h"
 #include "GraphDot.h"
+#include "RecordedRuns.h"
 #include "Trace.h"
 #include "TracePage.h"
 #include "Werkbank.css.h"
@@ -56,7 +56,14 @@ std::string werkbankPage() {
         "<style>\n";
     page += werkbankStyle;
     page += "</style>\n</head>\n<body>\n";
-    page += werkbankPanel;
+    // The example's fields go up to the page's limits.
+    std::string panel(werkbankPanel);
+    const auto fill = [&panel](const std::string& mark, int limit) {
+        panel.replace(panel.find(mark), mark.size(), std::to_string(limit));
+    };
+    fill("@PAGE_VERTEX_LIMIT@", pageVertexLimit);
+    fill("@PAGE_EDGE_LIMIT@", pageEdgeLimit);
+    page += panel;
     page += "<script>\n";
     page += werkbankScript;
     page += "</script>\n</body>\n</html>\n";
@@ -158,7 +165,8 @@ struct Routes {
         } else {
             const std::size_t E = std::max(graph.undirected.size(), graph.directed.size());
             if (isTooLargeForPage(graph.V, static_cast<int>(E) + 1)) {
-                refuse(400, "Eine Kante mehr wäre zu viel für eine Seite (höchstens 1000 Kanten)");
+                refuse(400, "Eine Kante mehr wäre zu viel für eine Seite (höchstens " + std::to_string(pageEdgeLimit) +
+                                " Kanten)");
             }
             graph.undirected.push_back(FileEdge{v, w, double(edit.weight)});
             graph.directed.push_back(FileEdge{v, w, double(edit.weight)});

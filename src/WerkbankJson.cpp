@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Console.h"
+#include "TracePage.h"
 #include "WerkbankHandler.h"
 #include "WerkbankRefusal.h"
 
@@ -72,7 +73,8 @@ std::string fileFieldOf(const json& body) {
 
 std::vector<FileEdge> edgesOf(const json& list, int V, const char* name) {
     if (!list.is_array()) refuse(400, std::string("'") + name + "' ist keine Liste von Kanten");
-    if (list.size() > 1000) refuse(400, tooLargeReason(V, static_cast<int>(list.size())));
+    if (list.size() > static_cast<std::size_t>(pageEdgeLimit))
+        refuse(400, tooLargeReason(V, static_cast<int>(list.size())));
     std::vector<FileEdge> edges;
     for (const json& entry : list) {
         if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number_integer() || !entry[1].is_number_integer() ||
@@ -96,7 +98,7 @@ WerkbankGraph graphOf(const json& body) {
     const json& value = field(body, "graph");
     if (!value.is_object()) refuse(400, "'graph' ist kein Graph");
     WerkbankGraph graph;
-    graph.V = static_cast<int>(wholeField(value, "vertices", 0, 500));
+    graph.V = static_cast<int>(wholeField(value, "vertices", 0, pageVertexLimit));
     graph.undirected = edgesOf(field(value, "undirected"), graph.V, "undirected");
     graph.directed = edgesOf(field(value, "directed"), graph.V, "directed");
     return graph;
@@ -168,14 +170,10 @@ json placesJson(const Places& places) {
 
 json summaryJson(const RunSummary& summary) {
     switch (summary.kind) {
-        case RunSummary::tree:
-            return {{"weight", summary.weight}};
-        case RunSummary::path:
-            return {{"path", summary.vertices}, {"cost", summary.weight}};
-        case RunSummary::noPath:
-            return {{"path", nullptr}, {"reason", summary.reason}};
-        case RunSummary::order:
-            break;
+        case RunSummary::tree: return {{"weight", summary.weight}};
+        case RunSummary::path: return {{"path", summary.vertices}, {"cost", summary.weight}};
+        case RunSummary::noPath: return {{"path", nullptr}, {"reason", summary.reason}};
+        case RunSummary::order: break;
     }
     return {{"order", summary.vertices}};
 }
@@ -222,8 +220,8 @@ ExampleRequest exampleRequestOf(const std::string& body) {
     const json request = bodyOf(body);
     ExampleRequest example;
     example.seed = static_cast<std::uint32_t>(wholeField(request, "seed", 0, 4294967295LL));
-    example.V = static_cast<int>(wholeField(request, "vertices", 1, 500));
-    const long long most = std::min<long long>(1000, static_cast<long long>(example.V) * (example.V - 1) / 2);
+    example.V = static_cast<int>(wholeField(request, "vertices", 1, pageVertexLimit));
+    const long long most = std::min<long long>(pageEdgeLimit, static_cast<long long>(example.V) * (example.V - 1) / 2);
     example.E = static_cast<int>(wholeField(request, "edges", example.V - 1, most));
     example.low = static_cast<int>(wholeField(request, "low", -weightLimit, weightLimit));
     example.high = static_cast<int>(wholeField(request, "high", example.low, weightLimit));

@@ -338,11 +338,8 @@ TEST_CASE("the handler's edits are the menu's choices 8 and 9 on both views") {
                                {"start", 0},
                                {"target", 12},
                                {"file", "graph1.txt"}};
-            const json wrongStart = {{"graph", graph1Json()},
-                                     {"algorithm", algorithm},
-                                     {"start", 9},
-                                     {"target", 1},
-                                     {"file", "graph1.txt"}};
+            const json wrongStart = {
+                {"graph", graph1Json()}, {"algorithm", algorithm}, {"start", 9}, {"target", 1}, {"file", "graph1.txt"}};
             if (std::string(algorithm) == "dijkstra") {
                 CHECK(reason(handler.handle(request("POST", "/api/run", body.dump()))) == "12 ist nicht im Graphen");
             }
@@ -361,8 +358,8 @@ TEST_CASE("a save writes the whole file in the reader's format and refuses an ex
     graph["undirected"].push_back(json::array({6, 0, 0.1}));
     graph["directed"].push_back(json::array({6, 0, 0.1}));
     const auto save = [&](const std::string& name, bool overwrite) {
-        return handler.handle(request("POST", "/api/save",
-                                      json({{"graph", graph}, {"file", name}, {"overwrite", overwrite}}).dump()));
+        return handler.handle(
+            request("POST", "/api/save", json({{"graph", graph}, {"file", name}, {"overwrite", overwrite}}).dump()));
     };
     REQUIRE(save("neu.txt", false).status == 200);
     {

@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const WerkbankHandler handler(place.folder.string(), "schluessel0123", 8080, fakeLayout);
     if (size == 0) return 0;
     const std::uint8_t choice = data[0];
-    static const char* const paths[][2] = {
-        {"GET", "/"},           {"GET", "/api/files"}, {"POST", "/api/open"},   {"POST", "/api/run"},
-        {"POST", "/api/page"}, {"POST", "/api/edge"},  {"POST", "/api/save"}, {"POST", "/api/example"}};
+    static const char* const paths[][2] = {{"GET", "/"},          {"GET", "/api/files"},   {"POST", "/api/open"},
+                                           {"POST", "/api/run"},  {"POST", "/api/page"},   {"POST", "/api/edge"},
+                                           {"POST", "/api/save"}, {"POST", "/api/example"}};
     WerkbankRequest request;
     request.method = paths[(choice >> 4) & 7][0];
     request.path = paths[(choice >> 4) & 7][1];
