@@ -178,15 +178,18 @@ void DijkstraRecorder::edgeRelaxed(const DirectedEdge& e, std::size_t position, 
 void DijkstraRecorder::edgeNotRelaxed(const DirectedEdge& e, std::size_t position) {
     const int name = nameOf(e, position);
     const int w = e.to();
+    // An unreached d is the largest double, shown as ∞: a sum that does not
+    // improve on it is not "≥ ∞", it is merely not smaller.
+    const std::string compared = dist[w] == ShortestPaths::unreachable
+                                     ? sumText(e) + ", nicht kleiner als d[" + number(w) + "] (unerreicht)"
+                                     : sumText(e) + " ≥ d[" + number(w) + "] = " + distance(dist[w]);
     TraceStep& step = out.step(rounds ? TraceEvent::roundNoRelax : TraceEvent::dijkstraNoRelax,
-                               edgeText(e, name) + ": " + sumText(e) + " ≥ d[" + number(w) +
-                                   "] = " + distance(dist[w]) + ": keine Verbesserung",
-                               -1, name);
+                               edgeText(e, name) + ": " + compared + ": keine Verbesserung", -1, name);
     if (!out.forPage()) return;
     step.question.kind = TraceQuestion::choice;
     step.question.choices = {"verbessert", "keine Verbesserung"};
     step.question.answer = 1;
-    step.question.reason = sumText(e) + " ≥ d[" + number(w) + "] = " + distance(dist[w]) + ".";
+    step.question.reason = compared + ".";
 }
 
 std::vector<int> DijkstraRecorder::cycleNames(const std::vector<int>& cycle, std::string& text) const {

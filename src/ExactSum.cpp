@@ -61,7 +61,11 @@ double nearestOf(const std::vector<std::uint64_t>& magnitude, int lowest, bool& 
     if (h < 0) return 0.0;
     // Up to 53 bits are a double as they are: below 2^-1022 too, since every
     // multiple of 2^-1074 there is one.
-    if (h <= 52) return std::ldexp(static_cast<double>(magnitude[0]), lowest);
+    if (h <= 52) {
+        const double value = std::ldexp(static_cast<double>(magnitude[0]), lowest);
+        exact = std::isfinite(value);  // beyond the largest double it is none
+        return value;
+    }
     std::uint64_t mantissa = 0;
     for (int i = h; i >= h - 52; --i) mantissa = mantissa << 1 | static_cast<std::uint64_t>(bitAt(magnitude, i));
     const bool half = bitAt(magnitude, h - 53);

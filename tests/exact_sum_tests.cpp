@@ -70,6 +70,8 @@ TEST_CASE("Exact sums worked by hand") {
         // Far beyond the doubles, and back.
         {{largest, largest, -largest}, 1, largest, true, nullptr},
         {{-largest, -largest}, -1, -std::numeric_limits<double>::infinity(), false, nullptr},
+        // Beyond them with few bits (1e308 ends in zero bits): still no double.
+        {{-1e308, -1e308}, -1, -std::numeric_limits<double>::infinity(), false, nullptr},
         // A tiny term that a double sum loses.
         {{1.0, -1e-300, -1.0}, -1, -1e-300, true, nullptr},
         {{1.0, 1e-300, -1.0}, 1, 1e-300, true, nullptr},

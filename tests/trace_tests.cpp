@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -1084,6 +1085,28 @@ TEST_CASE("Exercise questions: asked only where there is a choice, with the reas
         CHECK(stepSaying(trace, "0-2 [3] aus").question.reason ==
               "0 und 2 liegen beide in Baum 0: die Kante schlösse einen Kreis.");
     }
+}
+
+TEST_CASE("Traced Dijkstra beyond the double range: a cycle's exact weight, a sum not smaller than an unreached d") {
+    EdgeWeightedDigraph cycle(2);
+    cycle.add(DirectedEdge(0, 1, -1e308));
+    cycle.add(DirectedEdge(1, 0, -1e308));
+    const Trace negative = traceDijkstra(cycle, 0, 1);
+    CHECK(stepSaying(negative, "Negativer Zyklus gefunden").text ==
+          "die Baumkanten schließen einen Kreis: Negativer Zyklus gefunden: 0 -> 1 -> 0, Gewicht " +
+              ExactNumber::sumOf({-1e308, -1e308}).decimal());
+    CHECK(ExactNumber::sumOf({-1e308, -1e308}).decimal().size() == 310);  // a minus and 309 digits
+
+    EdgeWeightedDigraph far(2);
+    far.add(DirectedEdge(0, 1, std::numeric_limits<double>::max()));
+    const Trace unreached = traceDijkstra(far, 0, 1);
+    const TraceStep& step = stepSaying(unreached, "0->1");
+    CHECK(step.text ==
+          "0->1 [1.7976931348623157e+308]: d[0] + 1.7976931348623157e+308 = 0 + 1.7976931348623157e+308 = "
+          "1.7976931348623157e+308, nicht kleiner als d[1] (unerreicht): keine Verbesserung");
+    CHECK(step.question.reason ==
+          "d[0] + 1.7976931348623157e+308 = 0 + 1.7976931348623157e+308 = 1.7976931348623157e+308, nicht kleiner als "
+          "d[1] (unerreicht).");
 }
 
 TEST_CASE("Dijkstra's questions give the d values that decide; past the target with negative weights it says why") {
