@@ -211,6 +211,72 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
     }
 }
 
+TEST_CASE("every bound of the handler takes its limit and below, and refuses one above") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    const auto graphOf = [](int V, int undirected, int directed) {
+        json edges[2] = {json::array(), json::array()};
+        for (int k = 0; k < undirected; ++k) edges[0].push_back(json::array({0, V - 1, k}));
+        for (int k = 0; k < directed; ++k) edges[1].push_back(json::array({0, V - 1, k}));
+        return json{{"vertices", V}, {"undirected", edges[0]}, {"directed", edges[1]}};
+    };
+    int saved = 0;
+    const auto save = [&](const json& graph, const std::string& name, std::size_t size = 0) {
+        std::string body = json({{"graph", graph}, {"file", name}}).dump();
+        if (size > body.size()) body.append(size - body.size(), ' ');  // JSON may end in white space
+        REQUIRE((size == 0 || body.size() == size));
+        return handler.handle(request("POST", "/api/save", body));
+    };
+    const auto name = [&saved](std::size_t length) {
+        std::string n = std::to_string(saved++) + "-";
+        return n + std::string(length - n.size(), 'a');
+    };
+    struct Bound {
+        const char* what;
+        long long limit;
+        std::function<WerkbankResponse(long long)> ask;
+        int refused;  // the status one above the limit
+    };
+    const std::vector<Bound> bounds{
+        {"body bytes", static_cast<long long>(werkbankBodyLimit),
+         [&](long long n) { return save(graphOf(2, 1, 1), name(10), static_cast<std::size_t>(n)); }, 413},
+        {"vertices", 500, [&](long long n) { return save(graphOf(static_cast<int>(n), 1, 1), name(10)); }, 400},
+        {"undirected edges", 1000, [&](long long n) { return save(graphOf(2, static_cast<int>(n), 0), name(10)); },
+         400},
+        {"directed edges", 1000, [&](long long n) { return save(graphOf(2, 0, static_cast<int>(n)), name(10)); },
+         400},
+        {"name bytes", static_cast<long long>(werkbankNameLimit),
+         [&](long long n) { return save(graphOf(2, 1, 1), name(static_cast<std::size_t>(n))); }, 400},
+        {"edges after an added one", 1000,
+         [&](long long n) {
+             const json body = {{"graph", graphOf(2, static_cast<int>(n) - 1, static_cast<int>(n) - 1)},
+                                {"action", "add"}, {"v", 0}, {"w", 1}, {"weight", 1}};
+             return handler.handle(request("POST", "/api/edge", body.dump()));
+         },
+         400},
+        {"example vertices", 500,
+         [&](long long n) {
+             const json body = {{"seed", 1}, {"vertices", n}, {"edges", n - 1}, {"low", 1}, {"high", 1000}};
+             return handler.handle(request("POST", "/api/example", body.dump()));
+         },
+         400},
+        {"example edges", 1000,
+         [&](long long n) {
+             const json body = {{"seed", 1}, {"vertices", 500}, {"edges", n}, {"low", 1}, {"high", 2000}};
+             return handler.handle(request("POST", "/api/example", body.dump()));
+         },
+         400},
+    };
+    for (const Bound& bound : bounds) {
+        for (const long long n : {bound.limit - 1, bound.limit, bound.limit + 1}) {
+            INFO(bound.what << ": " << n);
+            const WerkbankResponse response = bound.ask(n);
+            CHECK(response.status == (n <= bound.limit ? 200 : bound.refused));
+            if (n > bound.limit) CHECK(!reason(response).empty());
+        }
+    }
+}
+
 TEST_CASE("the handler reads only plain names in its folder, and says why it does not") {
     const Workshop workshop;
     fs::create_directory(workshop.folder / "unter");
@@ -485,4 +551,31 @@ TEST_CASE("plain file names only") {
         CHECK(badFileName(bad));
     }
     CHECK_FALSE(badFileName(std::string(werkbankNameLimit, 'n')));
+}
+
+TEST_CASE("a rerun above dot's layered size draws with the real Graphviz, the vertices kept", "[slow]") {
+    // The bench's example: 300 vertices and 600 edges, drawn by neato at
+    // first; the rerun after an edit pins every vertex. Routing the edges
+    // around the vertices there takes neato past the 60 s limit (500).
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, graphvizLayout());
+    const json example = {{"seed", 26}, {"vertices", 300}, {"edges", 600}, {"low", 1}, {"high", 50}, {"equal", true}};
+    const WerkbankResponse made = handler.handle(request("POST", "/api/example", example.dump()));
+    REQUIRE(made.status == 200);
+    json graph = json::parse(made.body)["graph"];
+    json run = {{"graph", graph}, {"file", "bench.txt"}, {"algorithm", "prim"}, {"start", 0}};
+    const WerkbankResponse first = handler.handle(request("POST", "/api/run", run.dump()));
+    REQUIRE(first.status == 200);
+    const json places = json::parse(first.body)["places"];
+    REQUIRE(places.is_object());
+    REQUIRE(places["vertices"].size() == 300);
+
+    graph["undirected"].erase(0);
+    graph["directed"].erase(0);
+    run["graph"] = graph;
+    run["places"] = places;
+    const WerkbankResponse rerun = handler.handle(request("POST", "/api/run", run.dump()));
+    INFO(reason(rerun));
+    REQUIRE(rerun.status == 200);
+    CHECK(json::parse(rerun.body)["places"] == places);
 }
