@@ -18,15 +18,12 @@
 #include <vector>
 
 #include "Console.h"
-#include "DijkstraSP.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphDot.h"
 #include "GraphFile.h"
-#include "GraphSearch.h"
-#include "KruskalMST.h"
-#include "PrimMST.h"
 #include "RecordedRuns.h"
+#include "ResultDot.h"
 #include "SelfCheckRunner.h"
 #include "Trace.h"
 #include "TracePage.h"
@@ -163,68 +160,13 @@ int loadCallGraph(const AlgorithmCall& call, std::optional<LoadedGraph>& loaded,
     return 0;
 }
 
-// The search tree's edges, each taken as the search reaches a vertex through it.
-struct TreeEdges : Graphsearch::NoVisitEvents {
-    const EdgeWeightedGraph& G;
-    std::vector<Edge> edges;
-    explicit TreeEdges(const EdgeWeightedGraph& G) : G(G) {}
-    void vertexReached(int /*v*/, int from, std::size_t position) {
-        if (from >= 0) edges.push_back(G.adjacent(from)[position]);
-    }
-};
-
 // kantenwerk --dot FILE [ALGORITHM VERTICES...]: the picture of a graph file,
 // with the result the menu would compute on it.
 int dotCommand(const AlgorithmCall& call, const Streams& io) {
     std::optional<LoadedGraph> loaded;
     if (const int status = loadCallGraph(call, loaded, io.errors)) return status;
     const EdgeWeightedGraph& G = loaded->graph;
-    const EdgeWeightedDigraph& D = loaded->digraph;
-    const std::vector<int>& vertices = call.vertices;
-
-    DotResult result;
-    if (call.algorithm.empty()) {
-        writeDot(io.out, G);
-    } else if (call.algorithm == "dfs" || call.algorithm == "bfs") {
-        std::vector<bool> marked(G.getV(), false);
-        std::vector<int> edgeTo(G.getV(), -1);
-        TreeEdges tree(G);
-        if (call.algorithm == "dfs") {
-            Graphsearch::depthFirst(G, vertices[0], marked, edgeTo, tree);
-        } else {
-            Graphsearch::breadthFirst(G, vertices[0], marked, edgeTo, tree);
-        }
-        result.title = (call.algorithm == "dfs" ? "Tiefensuche ab " : "Breitensuche ab ") + std::to_string(vertices[0]);
-        result.start = vertices[0];
-        writeDot(io.out, G, tree.edges, result);
-    } else if (call.algorithm == "prim") {
-        const PrimMST prim(G, vertices[0]);
-        result.title = "Prim ab " + std::to_string(vertices[0]) + ": Gewicht " + dotNumber(prim.weight());
-        result.start = vertices[0];
-        writeDot(io.out, G, prim.edges(), result);
-    } else if (call.algorithm == "kruskal") {
-        const KruskalMST kruskal(G);
-        result.title = "Kruskal: Gewicht " + dotNumber(kruskal.weight());
-        writeDot(io.out, G, kruskal.edges(), result);
-    } else {
-        const int s = vertices[0];
-        const int t = vertices[1];
-        const DijkstraSP dsp(D, s, t);  // settles ties only on the path drawn
-        const std::vector<DirectedEdge> path = dsp.pathTo(t);
-        result.title = "Dijkstra von " + std::to_string(s) + " nach " + std::to_string(t) + ": ";
-        if (dsp.hasNegativeCycle()) {
-            result.title += "Negativer Zyklus gefunden";
-        } else if (!dsp.hasPathTo(t)) {
-            result.title += "Kein Weg gefunden";
-        } else {
-            double cost = 0;
-            for (const DirectedEdge& e : path) cost += e.weight();
-            result.title += "Kosten " + dotNumber(cost);
-        }
-        result.start = s;
-        result.target = t;
-        writeDot(io.out, D, path, result);
-    }
+    writeResultDot(io.out, G, loaded->digraph, call.algorithm, call.vertices);
     if (isSlowForDot(G.getV(), G.getE())) {
         io.errors << "kantenwerk: Hinweis: bei " << G.getV() << " Knoten und " << G.getE()
                   << " Kanten braucht dot sehr lange; Graphviz' sfdp zeichnet so große Graphen (sfdp -Tsvg)\n";
