@@ -20,7 +20,7 @@ std::string signedWeight(double weight) { return std::signbit(weight) ? "(" + nu
 }  // namespace
 
 DijkstraRecorder::DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target, std::ostream* text)
-    : out(trace, text), G(G), s(s), target(target), firstName(G.getV() + 1, 0), marks(endsOf(G), true) {
+    : StepRecorder(trace, text), G(G), s(s), target(target), firstName(G.getV() + 1, 0), marks(endsOf(G), true) {
     for (int v = 0; v < G.getV(); ++v) {
         firstName[v + 1] = firstName[v] + static_cast<int>(G.adjacent(v).size());
         for (std::size_t k = 0; k < G.adjacent(v).size(); ++k) from.push_back(v);

@@ -21,7 +21,7 @@
 // (KeyedQueueSearch.h). The table: d[v], the edge into v on the best path so
 // far, and whether v waits in the queue or was taken out, or (past the bound
 // or a cycle rounding closed) its round.
-class DijkstraRecorder {
+class DijkstraRecorder : public StepRecorder {
 public:
     // `target`: the vertex at which the search stops, -1 for none.
     DijkstraRecorder(Trace& trace, const EdgeWeightedDigraph& G, int s, int target = -1, std::ostream* text = nullptr);
@@ -36,8 +36,6 @@ public:
     void exactEdge(const DirectedEdge& e, std::size_t position, const ExactNumber& through, bool relaxed, bool queued);
     void boundReached(long long relaxations, long long bound);
     void roundStarted(int round, const std::vector<int>& vertices);
-    void finish() { out.finish(); }
-    const std::string& shownContainer() const { return out.shownContainer(); }
     // The target of a search that goes on past it (negative weights); its
     // step says why.
     int goal = -1;
@@ -62,7 +60,6 @@ private:
     std::string exactText(const ExactNumber& value) const;
     void state(int v, const std::string& text);
 
-    StepWriter out;
     const EdgeWeightedDigraph& G;
     int s;
     int target;

@@ -8,7 +8,7 @@
 #include "RecordedRuns.h"
 
 KruskalRecorder::KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text)
-    : out(trace, text),
+    : StepRecorder(trace, text),
       edgeCount(G.getE()),
       marks(endsOf(G), false),
       marked(G.getV(), false),

@@ -14,20 +14,17 @@
 
 // Recorder of KruskalMST's events. The table: each vertex's tree, named by
 // its smallest vertex; below it, the forest's weight so far.
-class KruskalRecorder {
+class KruskalRecorder : public StepRecorder {
 public:
     KruskalRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text = nullptr);
     void edgeQueued(const Edge& e, std::size_t position);
     void edgeTaken(const Edge& e, bool kept);
     void queueChanged(const EdgePriorityQueue& pq);
-    void finish() { out.finish(); }
-    const std::string& shownContainer() const { return out.shownContainer(); }
 
 private:
     // The smallest vertex of v's tree of kept edges, by a union-find.
     int treeName(int v);
 
-    StepWriter out;
     int edgeCount;
     EdgeMarks marks;
     bool started = false;

@@ -7,7 +7,7 @@
 #include "RecordedRuns.h"
 
 PrimRecorder::PrimRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text)
-    : out(trace, text), names(G), marks(endsOf(G), false), marked(G.getV(), false) {
+    : StepRecorder(trace, text), names(G), marks(endsOf(G), false), marked(G.getV(), false) {
     out.table({"im Baum", "über Kante"}, {"im Baum", "Kante"}, rows(G.getV(), {"nein", ""}));
 }
 

@@ -14,19 +14,15 @@
 
 // Recorder of PrimMST's events. The table: in the tree or not, and the edge
 // that brought the vertex in; below it, the tree's weight so far.
-class PrimRecorder {
+class PrimRecorder : public StepRecorder {
 public:
     PrimRecorder(Trace& trace, const EdgeWeightedGraph& G, std::ostream* text = nullptr);
     void vertexJoined(int v);
     void edgeQueued(const Edge& e, std::size_t position);
     void edgeTaken(const Edge& e, bool kept);
     void queueChanged(const EdgePriorityQueue& pq);
-    // Writes what is held back of a streamed text.
-    void finish() { out.finish(); }
-    const std::string& shownContainer() const { return out.shownContainer(); }
 
 private:
-    StepWriter out;
     EdgeNames names;
     EdgeMarks marks;
     int joined = -1;                     // the vertex whose edges are being queued

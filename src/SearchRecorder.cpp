@@ -8,7 +8,7 @@
 #include "RecordedRuns.h"
 
 SearchRecorder::SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text)
-    : out(trace, text),
+    : StepRecorder(trace, text),
       G(G),
       names(G),
       marks(endsOf(G), false),

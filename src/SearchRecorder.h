@@ -15,7 +15,7 @@
 
 // Recorder of depthFirst or breadthFirst (GraphSearch.h). The table: marked
 // and edgeTo as the menu prints them, and where the vertex is held.
-class SearchRecorder {
+class SearchRecorder : public StepRecorder {
 public:
     SearchRecorder(Trace& trace, const EdgeWeightedGraph& G, bool depthFirst, std::ostream* text = nullptr);
     void vertexReached(int v, int from, std::size_t position);
@@ -24,14 +24,12 @@ public:
     void vertexDequeued(int v);
     // Breadth-first search's closing step, as depth-first search's last return.
     void searchEnded();
-    void finish() { out.finish(); }
 
 private:
     void showContainer();
     void ask(TraceStep& step, int v, int from, std::size_t position) const;
     std::string edgeText(int from, std::size_t position) const;
 
-    StepWriter out;
     const EdgeWeightedGraph& G;
     EdgeNames names;
     EdgeMarks marks;

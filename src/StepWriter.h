@@ -53,6 +53,18 @@ private:
     std::string noted;
 };
 
+// What every recorder has: the writer of its steps, and at the run's end
+// the text it still holds back written out.
+class StepRecorder {
+public:
+    void finish() { out.finish(); }
+    const std::string& shownContainer() const { return out.shownContainer(); }
+
+protected:
+    StepRecorder(Trace& trace, std::ostream* text) : out(trace, text) {}
+    StepWriter out;
+};
+
 inline std::vector<std::vector<std::string>> rows(int V, const std::vector<std::string>& row) {
     return std::vector<std::vector<std::string>>(V, row);
 }
