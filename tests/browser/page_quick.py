@@ -330,24 +330,26 @@ def werkbank_undo(server):
               list.dispatchEvent(new Event('change', {bubbles: true}));
             }""", [[WB["v"], str(v)], [WB["w"], str(w)]])
         click("#" + WB["delete"])
-        check(wait_for(lambda: page() != before and change() == told), f"deleting {v}-{w}: {change()!r}, not {told!r}")
+        done = wait_for(lambda: page() != before and change() == told)
+        check(done, f"deleting {v}-{w}: {change()!r}, not {told!r}")
         pages.append(page())
+        return done
 
     def undo_to(k, told):
         click("#" + WB["undo"])
-        check(wait_for(lambda: page() == pages[k] and change() == told),
-              f"undo to edit {k}: the run is not the one before, or told {change()!r}, not {told!r}")
+        done = wait_for(lambda: page() == pages[k] and change() == told)
+        check(done, f"undo to edit {k}: the run is not the one before, or told {change()!r}, not {told!r}")
         del pages[k + 1:]
+        return done
 
-    delete(0, 3, "Gewicht 39 → 42")
-    delete(2, 4, "Gewicht 42 → 45")
-    undo_to(1, "Gewicht 45 → 42")
-    delete(2, 4, "Gewicht 42 → 45")
-    delete(4, 6, "Gewicht 45 → 47")
-    undo_to(2, "Gewicht 47 → 45")
-    undo_to(1, "Gewicht 45 → 42")
-    undo_to(0, "Gewicht 42 → 39")
-    check(undo.get_attribute("disabled") is not None, "undo stays possible at the first run")
+    # Each move builds on the one before: the first that fails ends the walk.
+    moves = [lambda: delete(0, 3, "Gewicht 39 → 42"), lambda: delete(2, 4, "Gewicht 42 → 45"),
+             lambda: undo_to(1, "Gewicht 45 → 42"),
+             lambda: delete(2, 4, "Gewicht 42 → 45"), lambda: delete(4, 6, "Gewicht 45 → 47"),
+             lambda: undo_to(2, "Gewicht 47 → 45"), lambda: undo_to(1, "Gewicht 45 → 42"),
+             lambda: undo_to(0, "Gewicht 42 → 39")]
+    if all(move() for move in moves):
+        check(undo.get_attribute("disabled") is not None, "undo stays possible at the first run")
 
 
 folder = tempfile.mkdtemp(prefix="kantenwerk-quick-")
