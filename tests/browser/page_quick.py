@@ -283,7 +283,8 @@ def saved_svg(downloads):
     ns = {"s": "http://www.w3.org/2000/svg"}
     root = ElementTree.parse(saved).getroot()
     texts = [t.text for t in root.findall("s:text", ns)]
-    check(texts[1:2] == [lines[7]] and texts[2:] == PRIM_LEGEND, f"the SVG's lines and legend: {texts}")
+    title = driver.execute_script("return document.querySelector('h1').textContent;") + " – Schritt 8 von %d" % len(lines)
+    check(texts == [title, lines[7]] + PRIM_LEGEND, f"the SVG's lines and legend: {texts}")
     # The legend's pictures and the drawing's current edge with the page's own look.
     page = driver.execute_script("""
         const look = n => { const s = getComputedStyle(n); return [s.stroke, s.strokeDasharray, s.fill]; };
@@ -362,7 +363,12 @@ shutil.copy(graph1, werkbank_folder)
 # whose open connection would hold its end for the keep-alive's seconds.
 server = subprocess.Popen([program, "--werkbank", werkbank_folder], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                           text=True)
-driver, profile = make_driver()
+try:
+    driver, profile = make_driver()
+except BaseException:  # the browser's one line says why; the server goes with it
+    server.kill()
+    server.wait()
+    raise
 try:
     started = time.monotonic()
     exercise(("prim", "0"), PRIM, {1: EDGE_QUESTION})
