@@ -22,8 +22,13 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][
        "\\1\n" hex "${hex}")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" escaped "${hex}")
 string(REPLACE "\n" "\"\n    \"" escaped "${escaped}")
+list(LENGTH sources count)
+set(what "that file")
+if(count GREATER 1)
+  set(what "those files")
+endif()
 list(JOIN sources ", " source)
 file(WRITE "${OUTPUT}"
-     "// Made by cmake/EmbedText.cmake from ${source}; edit that instead.\n"
+     "// Made by cmake/EmbedText.cmake from ${source}; edit ${what} instead.\n"
      "#pragma once\n\n#include <string_view>\n\n"
      "constexpr std::string_view ${NAME}{\n    \"${escaped}\",\n    ${size}};\n")
