@@ -6,13 +6,29 @@ beyond 12 queue entries, and past the keyed search's bound. For a change
 that must not change a trace or a page: build the program before it (e.g.
 `git worktree add /tmp/before main`, then cmake there) and after it.
 
-Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS
-(5000 and 1000 take about two minutes on four cores; pages need dot)."""
-import os, random, subprocess, sys
+Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS [--script-may-differ]
+(5000 and 1000 take about two minutes on four cores; pages need dot).
+With --script-may-differ, for a change of the page's script alone, the pages
+are compared without the text of their script (data and markup byte for
+byte), and every page of NEW must carry the same script."""
+import os, random, re, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
 
 old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
 traces, pages = int(sys.argv[4]), int(sys.argv[5])
+script_may_differ = sys.argv[6:] == ["--script-may-differ"]
+if sys.argv[6:] and not script_may_differ:
+    sys.exit(__doc__)
+new_scripts = set()
+
+# The page's own script; the run's data is the script element before it.
+SCRIPT = re.compile(rb"<script>\n(.*?)</script>", re.S)
+
+def without_script(page):
+    found = SCRIPT.findall(page)
+    if len(found) != 1:
+        return page, None
+    return SCRIPT.sub(b"<script>\n</script>", page), found[0]
 os.makedirs(work, exist_ok=True)
 
 KINDS = ["ties", "loops", "parallel", "negative", "disconnected", "fraction", "large", "extreme", "negdag", "bound"]
@@ -81,6 +97,11 @@ def check(seed, page):
                     outs.append((rc, so, se, f.read()))
                 if os.path.exists(out):
                     os.remove(out)
+            if script_may_differ:
+                (rest0, _), (rest1, script) = without_script(outs[0][3]), without_script(outs[1][3])
+                outs = [outs[0][:3] + (rest0,), outs[1][:3] + (rest1,)]
+                if script is not None:
+                    new_scripts.add(script)
             if outs[0] != outs[1]:
                 bad.append((seed, "html", call))
         else:
@@ -93,7 +114,10 @@ with ThreadPoolExecutor(4) as pool:
     results = list(pool.map(lambda s: check(s, False), range(traces)))
     results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
 bad = [b for r in results for b in r]
+if len(new_scripts) > 1:
+    bad.append(("NEW's pages carry %d different scripts" % len(new_scripts),))
 for b in bad[:20]:
     print("DIFFERENT", b)
-print("compared %d graphs' traces and %d graphs' pages (5 calls each): %d different" % (traces, pages, len(bad)))
+print("compared %d graphs' traces and %d graphs' pages (5 calls each%s): %d different"
+      % (traces, pages, ", without the script" if script_may_differ else "", len(bad)))
 sys.exit(1 if bad else 0)

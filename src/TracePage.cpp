@@ -226,11 +226,11 @@ struct Pipe {
 };
 
 // The page's markup, style and script are TracePage.html, TracePage.css
-// and TracePage.js, embedded by the build. The style and script stand
+// and the TracePage*.js files joined, embedded by the build. The style and script stand
 // inside their elements as they are, so neither may close it; the markup
 // names the places of the page's parts by comments (<!--title--> ...).
 static_assert(pageStyle.find("</style") == std::string_view::npos, "TracePage.css must not hold </style");
-static_assert(pageScript.find("</script") == std::string_view::npos, "TracePage.js must not hold </script");
+static_assert(pageScript.find("</script") == std::string_view::npos, "the TracePage*.js files must not hold </script");
 static_assert(pageMarkup.find("<!--data-->") != std::string_view::npos &&
                   pageMarkup.find("<!--drawing-->") != std::string_view::npos,
               "TracePage.html must name the places of the data and the drawing");
