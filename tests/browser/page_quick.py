@@ -306,7 +306,7 @@ def werkbank_undo(server):
     42, 45, 47 by the menu's choice 8), undone one by one: each undo brings
     back the run before the edit it undoes, byte for byte."""
     line = server.stdout.readline().rstrip("\n")
-    m = re.fullmatch(r"Werkbank: (http://127\.0\.0\.1:\d+/\?schluessel=[0-9a-f]{64})  \(Strg-C beendet\)", line)
+    m = re.fullmatch(r"Werkbank: (http://127\.0\.0\.1:\d+/\?key=[0-9a-f]{64})  \(Strg-C beendet\)", line)
     if not m:
         check(False, f"the Werkbank printed {line!r}, not its address")
         return
