@@ -10,7 +10,10 @@
 #
 # LIBSTDCXX_PROGRAM names the libstdc++ build's kantenwerk (default: one
 # built in build-libstdcxx); LIBCXX_COMPARE="TRACES PAGES MENUS" the number
-# of graphs of each comparison (default "3000 500 3000").
+# of graphs of each comparison (default "3000 500 3000"); LIBCXX_CTEST_ARGS
+# what ctest is given (default: all but the browser's five-minute walk over
+# the pages, whose bytes the comparison holds to the libstdc++ build's, where
+# the walk runs; LIBCXX_CTEST_ARGS= runs it too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +37,8 @@ if ! ldd "$program" | grep -q 'libc++\.so'; then
   echo "libcxx.sh: $program is not linked with libc++" >&2
   exit 1
 fi
-(cd build-libcxx && ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}")
+read -r -a ctest_args <<<"${LIBCXX_CTEST_ARGS--E ^trace_page_browser\$}"
+(cd build-libcxx && ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" "${ctest_args[@]}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
