@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Compares --trace and --html -o of two kantenwerk binaries, byte for byte,
+and, when MENU_GRAPHS is given, menu sessions (every command, an edit and
+the commands again),
 on random graphs of every kind the tests generate: tie-heavy, loops,
 parallel edges, negative, fractional and extreme weights, disconnected,
 beyond 12 queue entries, and past the keyed search's bound. For a change
 that must not change a trace or a page: build the program before it (e.g.
 `git worktree add /tmp/before main`, then cmake there) and after it.
 
-Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS [--script-may-differ]
+Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS [MENU_GRAPHS] [--script-may-differ]
 (5000 and 1000 take about two minutes on four cores; pages need dot).
 With --script-may-differ, for a change of the page's script alone, the pages
 are compared without the text of their script (data and markup byte for
@@ -16,9 +18,13 @@ from concurrent.futures import ThreadPoolExecutor
 
 old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
 traces, pages = int(sys.argv[4]), int(sys.argv[5])
-script_may_differ = sys.argv[6:] == ["--script-may-differ"]
-if sys.argv[6:] and not script_may_differ:
+options = sys.argv[6:]
+script_may_differ = "--script-may-differ" in options
+if script_may_differ:
+    options.remove("--script-may-differ")
+if len(options) > 1 or (options and not options[0].isdigit()):
     sys.exit(__doc__)
+menus = int(options[0]) if options else 0
 new_scripts = set()
 
 # The page's own script; the run's data is the script element before it.
@@ -110,14 +116,38 @@ def check(seed, page):
     os.remove(path)
     return bad
 
+def session(V, r, kind):
+    """Standard input for a menu session on graph1.txt: every command, an
+    edge deleted and one added, and the trees and the path again."""
+    s, t = [str(x) for x in (calls(V, r, kind)[4][1:])]
+    v, w = r.randrange(V), r.randrange(V)
+    commands = ["1 1", "7", "2 " + s, "3 " + s, "4 " + s, "5", "6 %s %s" % (s, t), "8 %d %d" % (v, w),
+                "9 %d %d %d" % (r.randrange(V), r.randrange(V), r.choice([0, 1, 1, 2])), "4 " + s, "5",
+                "6 %s %s" % (s, t), "7", "10"]
+    return ("\n".join(commands) + "\n").encode()
+
+def check_menu(seed):
+    V, text, kind = graph(seed)
+    folder = os.path.join(work, "m%d" % seed)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "graph1.txt"), "w") as f:
+        f.write(text)
+    given = session(V, random.Random(seed + 11), kind)
+    outs = [subprocess.run([b, "--skip-self-check", folder], input=given, capture_output=True) for b in (old, new)]
+    os.remove(os.path.join(folder, "graph1.txt"))
+    os.rmdir(folder)
+    same = [(o.returncode, o.stdout, o.stderr) for o in outs]
+    return [] if same[0] == same[1] else [(seed, "menu", [])]
+
 with ThreadPoolExecutor(4) as pool:
     results = list(pool.map(lambda s: check(s, False), range(traces)))
     results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
+    results += list(pool.map(check_menu, range(200000, 200000 + menus)))
 bad = [b for r in results for b in r]
 if len(new_scripts) > 1:
     bad.append(("NEW's pages carry %d different scripts" % len(new_scripts),))
 for b in bad[:20]:
     print("DIFFERENT", b)
-print("compared %d graphs' traces and %d graphs' pages (5 calls each%s): %d different"
-      % (traces, pages, ", without the script" if script_may_differ else "", len(bad)))
+print("compared %d graphs' traces, %d graphs' pages (5 calls each%s) and %d menu sessions: %d different"
+      % (traces, pages, ", without the script" if script_may_differ else "", menus, len(bad)))
 sys.exit(1 if bad else 0)
