@@ -134,7 +134,7 @@ struct Routes {
             runAnswer(pageOf(trace, G, D, svg, run.file), summaryOf(run.call, G, D, trace), trace.result, places));
     }
 
-    // The page --html writes for the graph saved under `datei`.
+    // The page --html writes for the graph saved under `file`.
     WerkbankResponse page() const {
         const RunRequest run = runRequestOf(request.body, false);
         const EdgeWeightedGraph G = undirectedOf(run.graph);
