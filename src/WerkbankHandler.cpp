@@ -805,10 +805,8 @@ WerkbankResponse refusal(int status, const std::string& reason) { return jsonRes
 
 }  // namespace
 
-WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
-    WerkbankResponse response;
+std::optional<WerkbankResponse> WerkbankHandler::refuseStranger(const WerkbankRequest& request) const {
     try {
-        // The gate: nothing below runs for a request from elsewhere.
         const std::string own = std::to_string(port);
         const auto header = [&request](const char* name) -> std::optional<std::string> {
             const auto found = request.headers.find(name);
@@ -827,7 +825,19 @@ WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
         if (key == request.query.end() || !constantTimeEqual(key->second, secret)) {
             refuse(403, "Ohne den richtigen Schlüssel aus der Adresse antwortet die Werkbank nicht");
         }
+    } catch (const Refusal& refused) {
+        return werkbankRefusal(refused.status, refused.reason);
+    } catch (const std::exception&) {
+        return werkbankRefusal(500, "Zu wenig Speicher für diese Anfrage");
+    }
+    return std::nullopt;
+}
 
+WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
+    // The gate: nothing below runs for a request from elsewhere.
+    if (std::optional<WerkbankResponse> refused = refuseStranger(request)) return *refused;
+    WerkbankResponse response;
+    try {
         const Route route{request, folderDescriptor, layout};
         const std::string& path = request.path;
         const bool get = request.method == "GET";
@@ -861,11 +871,21 @@ WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
     } catch (const std::exception& e) {
         response = refusal(500, std::string("Interner Fehler: ") + e.what());
     }
+    addSecurityHeaders(response);
+    return response;
+}
+
+void addSecurityHeaders(WerkbankResponse& response) {
     // The secret stands in the address: no other site learns it, and no
     // other site shows the Werkbank in a frame.
     response.headers.emplace_back("Cache-Control", "no-store");
     response.headers.emplace_back("Referrer-Policy", "no-referrer");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
     response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+}
+
+WerkbankResponse werkbankRefusal(int status, const std::string& reason) {
+    WerkbankResponse response = refusal(status, reason);
+    addSecurityHeaders(response);
     return response;
 }
