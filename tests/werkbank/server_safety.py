@@ -122,12 +122,28 @@ def folder_with_graph():
     return folder
 
 
+def ipv6_loopback():
+    try:
+        with socket.socket(socket.AF_INET6) as v6:
+            v6.bind(("::1", 0))
+        return True
+    except OSError:
+        return False
+
+
+# Without an IPv6 loopback the server binds 127.0.0.1 alone, and nobody can
+# take [::1]: then only the 127.0.0.1 checks run.
+HAVE_V6 = ipv6_loopback()
+
+
 def free_port():
     """A port free on both loopback addresses, left free."""
     for _ in range(100):
         with socket.socket(socket.AF_INET) as v4:
             v4.bind(("127.0.0.1", 0))
             port = v4.getsockname()[1]
+            if not HAVE_V6:
+                return port
             try:
                 with socket.socket(socket.AF_INET6) as v6:
                     v6.bind(("::1", port))
@@ -144,6 +160,9 @@ def addresses():
         # start, prints no address with a secret, and the other program
         # receives no connection.
         for family, host, shown in ((socket.AF_INET6, "::1", "[::1]"), (socket.AF_INET, "127.0.0.1", "127.0.0.1")):
+            if family == socket.AF_INET6 and not HAVE_V6:
+                print("addresses: no IPv6 loopback here, only 127.0.0.1 is checked")
+                continue
             port = free_port()
             thief = socket.socket(family, socket.SOCK_STREAM)
             thief.bind((host, port))
@@ -170,6 +189,8 @@ def addresses():
             server, port, key = start(folder, *extra)
             try:
                 for family, host in ((socket.AF_INET6, "::1"), (socket.AF_INET, "127.0.0.1")):
+                    if family == socket.AF_INET6 and not HAVE_V6:
+                        continue
                     with socket.socket(family, socket.SOCK_STREAM) as thief:
                         try:
                             thief.bind((host, port))
@@ -179,7 +200,7 @@ def addresses():
                                 fail(f"binding {host} port {port}: {e}")
                 try:
                     answer = raw(port, request_bytes("GET", f"{FILES}?{KEY}={key}", [("Host", f"localhost:{port}")]),
-                                 socket.AF_INET6)
+                                 socket.AF_INET6 if HAVE_V6 else socket.AF_INET)
                 except OSError as e:
                     answer = (str(e),)
                 if answer is None or answer[0] != 200:
@@ -306,7 +327,7 @@ def children_hold_no_socket():
     env = dict(os.environ, PATH=tools + os.pathsep + os.environ["PATH"])
     server, port, key = start(folder, env=env)
     host = ("Host", f"127.0.0.1:{port}")
-    idle = [connect(port), connect(port, socket.AF_INET6)]
+    idle = [connect(port)] + ([connect(port, socket.AF_INET6)] if HAVE_V6 else [])
     try:
         body = json.dumps({"graph": graph_of(os.path.join(folder, "graph1.txt")), "algorithmus": "prim", "start": 0,
                            "datei": "graph1.txt"}).encode()
