@@ -473,8 +473,13 @@ private:
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            const WerkbankResponse response = handler.handle(job.head.request);
-            const bool sent = sendAll(job.fd, werkbankResponseBytes(response, job.head.keepAlive, job.head.headOnly));
+            bool sent = false;
+            try {
+                const WerkbankResponse response = handler.handle(job.head.request);
+                sent = sendAll(job.fd, werkbankResponseBytes(response, job.head.keepAlive, job.head.headOnly));
+            } catch (const std::exception&) {
+                // No memory for the answer's bytes: the connection closes unanswered.
+            }
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 finished.emplace_back(job.fd, sent && job.head.keepAlive);
