@@ -19,7 +19,8 @@
 # the self-check and the family's graph as graph1.txt. --small runs tiny
 # graphs once, to show that the benchmark still works, not how fast anything
 # is. --only times just the families whose name matches the extended regular
-# expression. A second table times the Werkbank's rerun after an edit.
+# expression. A second table times the Werkbank's rerun after an edit, a
+# third its first page and an edit over HTTP against --html.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,12 +37,15 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
-bash scripts/setup.sh run libboost-graph-dev hyperfine time
+bash scripts/setup.sh run libboost-graph-dev hyperfine time python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "Building (Release) ..." >&2
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target kantenwerk -j "$(nproc)" >/dev/null
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs; else one per core.
+jobs=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
+cmake --build build-bench --target kantenwerk "${jobs[@]}" >/dev/null
 program=$PWD/build-bench/kantenwerk
 g++ -O2 -std=c++17 -o "$work/generate" bench/generate.cpp
 g++ -O2 -std=c++17 -o "$work/bgl" bench/bgl.cpp
@@ -165,5 +169,24 @@ done
 
 # The Werkbank's rerun after an edit, inside the handler, Graphviz's time
 # apart (bench/werkbank.cpp); the goal is Graphviz's time plus 50 ms.
-cmake --build build-bench --target werkbank_bench -j "$(nproc)" >/dev/null
+cmake --build build-bench --target werkbank_bench "${jobs[@]}" >/dev/null
 build-bench/werkbank_bench data "$((runs < 9 ? 9 : runs))"
+
+# The same over a real socket, one kept-alive connection, against --html of
+# the same run in the same run of the benchmark; the goals are 1.2 x --html
+# for the first page and 2 ms for an edit.
+echo "Timing the Werkbank over HTTP ..." >&2
+http_runs=$((runs < 9 ? 9 : runs))
+pages=$(mktemp -d)
+cp data/graph1.txt "$pages/"
+t_html=$(median "cd '$pages' && '$program' --html graph1.txt prim 0 -o seite.html")
+rm -rf "$pages"
+http_times=$(python3 bench/werkbank_http.py "$program" data "$http_runs")
+t_run=$(awk '$1 == "run" { print $2 }' <<<"$http_times")
+t_edit=$(awk '$1 == "edit" { print $2 }' <<<"$http_times")
+html_ms=$(awk -v s="$t_html" 'BEGIN { print s * 1000 }')
+echo
+echo "| Werkbank over HTTP (kept alive) | ms | --html ms | ratio | goal | met |"
+echo "|---|---:|---:|---:|---|---|"
+awk -v r="$t_run" -v h="$html_ms" 'BEGIN { printf "| graph1.txt (7/11), first page, Prim ab 0 | %.2f | %.1f | %.2f | 1.2 x --html | %s |\n", r, h, r / h, (r <= 1.2 * h ? "yes" : "no") }'
+awk -v e="$t_edit" 'BEGIN { printf "| graph1.txt, delete 0-3 | %.2f | | | 2 ms | %s |\n", e, (e <= 2 ? "yes" : "no") }'

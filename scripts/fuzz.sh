@@ -8,12 +8,24 @@
 # without a socket (werkbank_fuzzer). A finding
 # fails, and its input is printed.
 #
-#   scripts/fuzz.sh [graph_file_fuzzer|console_fuzzer|trace_fuzzer|werkbank_fuzzer]   (default: all four)
+#   scripts/fuzz.sh [-DOPTION=VALUE ...] [graph_file_fuzzer|console_fuzzer|trace_fuzzer|werkbank_fuzzer]
+#
+# (default: all four); -D options go to CMake, e.g. -DKANTENWERK_WERROR=ON.
+# Inputs may grow to 4 KiB (the Werkbank's to 16 KiB, which holds a real
+# drawing after its request), and reach that length early in the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=("$@")
+targets=()
+# Off unless asked for, so that an earlier -Werror does not stay in the cache.
+cmake_options=(-DKANTENWERK_WERROR=OFF)
+for arg in "$@"; do
+  case $arg in
+    -D*) cmake_options+=("$arg") ;;
+    *) targets+=("$arg") ;;
+  esac
+done
 [[ ${#targets[@]} -gt 0 ]] || targets=(graph_file_fuzzer console_fuzzer trace_fuzzer werkbank_fuzzer)
 bash scripts/setup.sh run clang libclang-rt-14-dev llvm-14
 # A finding's stack names functions and lines only through llvm-symbolizer,
@@ -24,7 +36,7 @@ if [[ -n $symbolizer ]]; then
 else
   echo "fuzz.sh: no llvm-symbolizer (Debian package llvm-14): a finding's stack shows addresses only" >&2
 fi
-CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CXX=clang++ cmake -S . -B build-fuzz -DKANTENWERK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_options[@]}" >/dev/null
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs; else one per core.
 jobs=()
 [[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] || jobs=(-j "$(nproc)")
@@ -45,7 +57,9 @@ for target in "${targets[@]}"; do
   seeds=$PWD/$seeds
   mkdir -p "$corpus" "$findings"
   echo "=== $target for $seconds s ==="
-  build-fuzz/tests/$target -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+  length=4096
+  [[ $target != werkbank_fuzzer ]] || length=16384
+  build-fuzz/tests/$target -max_total_time="$seconds" -max_len=$length -len_control=10 -timeout=10 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$seeds" || status=$?
   for finding in "$findings"/*; do
     [[ -e $finding ]] || continue

@@ -2,7 +2,7 @@
 # Installs the Debian packages of one set, and does nothing when all is there:
 #
 #   setup.sh run  [PACKAGE...]   building and running (the --html page needs dot,
-#                                the Werkbank cpp-httplib and nlohmann-json)
+#                                the Werkbank nlohmann-json)
 #   setup.sh test [PACKAGE...]   that, and what the tests run: valgrind,
 #                                headless Chromium driven by Selenium,
 #                                rsvg-convert and pdftoppm for the page's
@@ -22,7 +22,7 @@ usage="usage: scripts/setup.sh run|test|libcxx [PACKAGE...]"
 set_name=$1
 shift
 
-wanted=(cmake g++ make pkg-config catch2 graphviz libcpp-httplib-dev nlohmann-json3-dev)
+wanted=(cmake g++ make catch2 graphviz nlohmann-json3-dev)
 case $set_name in
   run) ;;
   test | libcxx)

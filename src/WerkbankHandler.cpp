@@ -277,10 +277,22 @@ WerkbankHandler::WerkbankHandler(const std::string& folder, std::string secret, 
 
 WerkbankHandler::~WerkbankHandler() { close(folderDescriptor); }
 
-WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
-    WerkbankResponse response;
+std::optional<WerkbankResponse> WerkbankHandler::refuseStranger(const WerkbankRequest& request) const {
     try {
         admit(request, port, secret);
+    } catch (const WerkbankRefusal& refused) {
+        return werkbankRefusal(refused.status, refused.reason);
+    } catch (const std::exception&) {
+        return werkbankRefusal(500, "Zu wenig Speicher für diese Anfrage");
+    }
+    return std::nullopt;
+}
+
+WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
+    // The gate: nothing below runs for a request from elsewhere.
+    if (std::optional<WerkbankResponse> refused = refuseStranger(request)) return *refused;
+    WerkbankResponse response;
+    try {
         response = routed(Routes{request, folderDescriptor, layout});
     } catch (const WerkbankRefusal& refused) {
         response = refusal(refused.status, refused.reason);
@@ -289,11 +301,45 @@ WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
     } catch (const std::exception& e) {
         response = refusal(500, std::string("Interner Fehler: ") + e.what());
     }
+    addSecurityHeaders(response);
+    return response;
+}
+
+void addSecurityHeaders(WerkbankResponse& response) {
     // The secret stands in the address: no other site learns it, and no
     // other site shows the Werkbank in a frame.
     response.headers.emplace_back("Cache-Control", "no-store");
     response.headers.emplace_back("Referrer-Policy", "no-referrer");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
     response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+}
+
+WerkbankResponse werkbankRefusal(int status, const std::string& reason) {
+    WerkbankResponse response = refusal(status, reason);
+    addSecurityHeaders(response);
+    return response;
+}
+        response = refusal(refused.status, refused.reason);
+    } catch (const std::bad_alloc&) {
+        response = refusal(500, "Zu wenig Speicher für diese Anfrage");
+    } catch (const std::exception& e) {
+        response = refusal(500, std::string("Interner Fehler: ") + e.what());
+    }
+    addSecurityHeaders(response);
+    return response;
+}
+
+void addSecurityHeaders(WerkbankResponse& response) {
+    // The secret stands in the address: no other site learns it, and no
+    // other site shows the Werkbank in a frame.
+    response.headers.emplace_back("Cache-Control", "no-store");
+    response.headers.emplace_back("Referrer-Policy", "no-referrer");
+    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+}
+
+WerkbankResponse werkbankRefusal(int status, const std::string& reason) {
+    WerkbankResponse response = refusal(status, reason);
+    addSecurityHeaders(response);
     return response;
 }

@@ -58,6 +58,12 @@ using WerkbankLayout = std::function<std::optional<std::string>(
 // The real one: layoutWithDot with the command line's time limit.
 WerkbankLayout graphvizLayout();
 
+// The headers every answer carries.
+void addSecurityHeaders(WerkbankResponse& response);
+// A refusal as the handler answers one: the status, {"fehler": reason} and
+// the headers every answer carries.
+WerkbankResponse werkbankRefusal(int status, const std::string& reason);
+
 class WerkbankHandler {
 public:
     // `folder` must name a folder (throws std::runtime_error otherwise).
@@ -68,6 +74,9 @@ public:
 
     // Safe to call from several threads at once.
     WerkbankResponse handle(const WerkbankRequest& request) const;
+    // The gate alone, on a request's head (its body need not be there yet):
+    // handle's answer to a request from elsewhere, or nothing.
+    std::optional<WerkbankResponse> refuseStranger(const WerkbankRequest& request) const;
 
     // The port the server got, known only once it is bound.
     void setPort(int newPort) { port = newPort; }

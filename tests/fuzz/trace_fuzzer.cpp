@@ -42,6 +42,8 @@ namespace {
 // Larger graphs reach no new code, only slower runs.
 constexpr int maxVertices = 40;
 constexpr int maxEdges = 200;
+// Past this a page is refused as too large (TracePage.h has it).
+constexpr int pageVertexLimit = 500;
 
 void require(bool condition, const char* what) {
     if (!condition) {
@@ -126,14 +128,17 @@ bool checkCommandLine(const std::vector<std::string>& args, CommandLineCall& cal
 }
 
 // The folder the calls run in, made once, with a stand-in dot in bin/ that
-// draws every graph as an empty picture.
+// draws every graph as an empty picture, but fails on a weight of 77777.
 const std::filesystem::path& sandbox() {
     static const std::filesystem::path folder = [] {
         std::string name = (std::filesystem::temp_directory_path() / "kantenwerk-fuzz-XXXXXX").string();
         require(mkdtemp(name.data()) != nullptr, "a folder for the calls");
         const std::filesystem::path made(name);
         std::filesystem::create_directory(made / "bin");
-        std::ofstream(made / "bin" / "dot") << "#!/bin/sh\ncat >/dev/null\necho '<svg></svg>'\n";
+        // A weight of 77777 makes it fail, as a broken Graphviz would.
+        std::ofstream(made / "bin" / "dot") << "#!/bin/sh\ninput=$(cat)\ncase $input in *77777*)\n"
+                                               "  echo 'dot: stand-in fails' >&2; exit 1;;\nesac\n"
+                                               "echo '<svg></svg>'\n";
         chmod((made / "bin" / "dot").c_str(), 0755);
         const char* path = std::getenv("PATH");
         setenv("PATH", ((made / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
@@ -204,7 +209,8 @@ void checkRun(const std::vector<std::string>& args, const CommandLineCall& call)
                 require(startsWith(out.str(), "<!DOCTYPE html>"), "the page on the output");
             }
             break;
-        case Mode::menu: break;
+        case Mode::menu:
+        case Mode::werkbank: break;  // neither is run here
     }
 }
 
@@ -310,12 +316,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool small =
         !read || (read->vertexCount <= maxVertices && read->edges.size() <= static_cast<std::size_t>(maxEdges));
+    // One call also on a graph of a page's size and past it, with few edges.
+    const bool fewEdges =
+        !read || (read->vertexCount <= 2 * pageVertexLimit && read->edges.size() <= static_cast<std::size_t>(maxEdges));
     bool inside = true;
     for (const std::string& arg : args) inside = inside && arg.find('/') == std::string::npos;
     // The menu would wait for typed input, the Werkbank for requests; each
     // has a target of its own.
     const bool waits = call.mode == CommandLineCall::Mode::menu || call.mode == CommandLineCall::Mode::werkbank;
-    if (accepted && small && inside && !waits) checkRun(args, call);
+    if (accepted && fewEdges && inside && !waits) checkRun(args, call);
 
     if (!read || !small) return 0;
     try {

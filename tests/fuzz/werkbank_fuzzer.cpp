@@ -1,6 +1,11 @@
 // libFuzzer target: the Werkbank's request handler, without a socket. The
 // input's first byte picks the address and which of the secret, the Host
-// and the Origin are right; the rest is the body. A request that fails the
+// and the Origin are right; the rest is the body. With its high bit set,
+// the rest is a request in HTTP's bytes instead, read as the server reads
+// it (parseWerkbankHead, the gate, JSON only), and what follows the body is
+// the stand-in layout's drawing, so that the reading of places from a
+// drawing is fuzzed on real drawings too. Else the stand-in draws each
+// vertex as dot does, in a group of its own. A request that fails the
 // gate must get 403; any other must get a status the handler documents and
 // never an internal error; every refusal is one JSON line with its German
 // reason; and after every request the folder holds its files unchanged or
@@ -23,6 +28,7 @@
 
 #include "GraphFile.h"
 #include "WerkbankHandler.h"
+#include "WerkbankHttp.h"
 
 namespace fs = std::filesystem;
 
@@ -63,9 +69,71 @@ std::string contents(const fs::path& path) {
     return text.str();
 }
 
+// The raw request's drawing, when it brings one.
+std::string drawing;
+
 std::optional<std::string> fakeLayout(const std::string&, const std::vector<std::string>&, const std::string& dot,
-                                      std::string&) {
-    return "<svg viewBox=\"0 0 10 10\">" + std::to_string(dot.size()) + "</svg>";
+                                      std::string& error) {
+    if (drawing == "-") {
+        error = "der Stellvertreter scheitert";
+        return std::nullopt;
+    }
+    if (!drawing.empty()) return drawing;
+    std::string svg = "<svg width=\"108pt\" height=\"108pt\" viewBox=\"0.00 0.00 108.00 108.00\">";
+    int v = 0;
+    for (std::size_t at = dot.find("id=\"v"); at != std::string::npos; at = dot.find("id=\"v", at + 1), ++v) {
+        svg += "<g id=\"v" + std::to_string(v) + "\" class=\"node\"><title>" + std::to_string(v) +
+               "</title><ellipse cx=\"" + std::to_string(10 * v) + "\" cy=\"-" + std::to_string(v) +
+               ".5\" rx=\"27\" ry=\"18\"/></g>";
+    }
+    return svg + "</svg>";
+}
+
+// Whether `bytes` is one answer as the server sends it.
+bool wholeAnswer(const std::string& bytes, const WerkbankResponse& response) {
+    const std::size_t end = bytes.find("\r\n\r\n");
+    const std::string length = "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    return bytes.rfind("HTTP/1.1 " + std::to_string(response.status) + " ", 0) == 0 && end != std::string::npos &&
+           bytes.find(length) < end && bytes.size() == end + 4 + response.body.size();
+}
+
+// The server's reading of a request, from its bytes.
+void rawRequest(const WerkbankHandler& handler, const std::string& bytes) {
+    const std::size_t end = bytes.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    const WerkbankHead head = parseWerkbankHead(std::string_view(bytes).substr(0, end + 4));
+    const std::set<int> refused{400, 413, 431, 501};
+    if (head.status != 0) {
+        require(refused.count(head.status) == 1 && !head.reason.empty() && !head.keepAlive, "a refused head");
+        const WerkbankResponse answer = werkbankRefusal(head.status, head.reason);
+        require(wholeAnswer(werkbankResponseBytes(answer, false, false), answer), "a refusal's bytes");
+        return;
+    }
+    require(head.contentLength <= werkbankBodyLimit, "a body within the limit");
+    for (const auto& [name, value] : head.request.headers) {
+        for (const char c : name) require(!(c >= 'A' && c <= 'Z'), "header names in lower case");
+        require(value.find_first_of("\r\n") == std::string::npos, "no line break in a header");
+    }
+    require(!head.request.path.empty() && head.request.path[0] == '/', "a path");
+    WerkbankRequest request = head.request;
+    const std::size_t bodyStart = end + 4;
+    request.body = bytes.substr(bodyStart, head.contentLength);
+    drawing = bytes.size() > bodyStart + head.contentLength ? bytes.substr(bodyStart + head.contentLength) : "";
+    WerkbankResponse response;
+    if (std::optional<WerkbankResponse> stranger = handler.refuseStranger(request)) {
+        require(stranger->status == 403, "a stranger gets 403");
+        response = *stranger;
+    } else if (!notJson(request).empty()) {
+        response = werkbankRefusal(415, notJson(request));
+    } else {
+        response = handler.handle(request);
+        const std::set<int> known{200, 400, 404, 405, 409, 413, 500};
+        require(known.count(response.status) == 1, "a documented status");
+        // Only a drawing from the stand-in that Graphviz would not give may fail.
+        if (response.status == 500) require(!drawing.empty(), "no internal error but from the stand-in's drawing");
+    }
+    require(wholeAnswer(werkbankResponseBytes(response, head.keepAlive, false), response), "an answer's bytes");
+    drawing.clear();
 }
 
 }  // namespace
@@ -75,9 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const WerkbankHandler handler(place.folder.string(), "schluessel0123", 8080, fakeLayout);
     if (size == 0) return 0;
     const std::uint8_t choice = data[0];
-    static const char* const paths[][2] = {{"GET", "/"},          {"GET", "/api/files"},   {"POST", "/api/open"},
-                                           {"POST", "/api/run"},  {"POST", "/api/page"},   {"POST", "/api/edge"},
-                                           {"POST", "/api/save"}, {"POST", "/api/example"}};
+    if (choice & 0x80) {
+        rawRequest(handler, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+        place.reset();
+        return 0;
+    }
+    static const char* const paths[][2] = {
+        {"GET", "/"},           {"GET", "/api/files"}, {"POST", "/api/open"},   {"POST", "/api/run"},
+        {"POST", "/api/page"}, {"POST", "/api/edge"},  {"POST", "/api/save"}, {"POST", "/api/example"}};
     WerkbankRequest request;
     request.method = paths[(choice >> 4) & 7][0];
     request.path = paths[(choice >> 4) & 7][1];

@@ -66,7 +66,7 @@ setup() {
 }
 asked() { grep -q -x "$1" "$work/asked"; }
 
-build=(cmake g++ make pkg-config catch2 graphviz libcpp-httplib-dev nlohmann-json3-dev)
+build=(cmake g++ make catch2 graphviz nlohmann-json3-dev)
 browser=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils libfmt-dev libfast-float-dev)
 libcxx=(clang libc++-dev libc++abi-dev)
 
@@ -110,7 +110,7 @@ env -i LOG="$work/log" USER_ID=1000 USERNS=no INSTALLED=cmake PATH="$work/nosudo
 line=$(tail -n 1 "$work/stderr")
 env -i LOG="$work/log" USER_ID=0 PATH="$work/nosudo" bash -c "$line" ||
   fail "no root, no sudo: the printed line '$line' failed"
-expected="g++ make pkg-config catch2 graphviz libcpp-httplib-dev nlohmann-json3-dev ${browser[*]} chromium-sandbox kantenwerk-extra"
+expected="g++ make catch2 graphviz nlohmann-json3-dev ${browser[*]} chromium-sandbox kantenwerk-extra"
 if ! grep -q -x 'DEBIAN_FRONTEND=noninteractive apt-get update' "$work/log" ||
   ! grep -q -x "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $expected" "$work/log" ||
   [[ $(wc -l <"$work/log") -ne 2 ]]; then

@@ -5,7 +5,7 @@
 
 Load: 50 clients at once for SECONDS (default 3) ask for the file list, an
 edit, a run and, without the secret, for anything; every answer must be the
-one a single client gets; a second server on the same port says it is
+one a single client gets, and no connection is reset; a second server on the same port says it is
 taken. Fault: the server is killed with SIGKILL at random
 moments while clients keep overwriting one file with either of two graphs;
 the file must then hold one of the two, byte for byte, never a part.
@@ -85,20 +85,28 @@ def load():
         if expected["run"][0] != 200 or expected["edit"][0] != 200 or expected["foreign"][0] != 403:
             sys.exit(f"server_load.py: a single client gets {[(k, v[0]) for k, v in expected.items()]}")
         done = [0] * 50
+        took = []
         deadline = time.monotonic() + seconds
 
         def client(number):
             rng = random.Random(number)
             while time.monotonic() < deadline:
                 kind = rng.choice(sorted(expected))
-                if kind == "files":
-                    answer = ask(port, key, "GET", "/api/files")
-                elif kind == "run":
-                    answer = ask(port, key, "POST", "/api/run", run)
-                elif kind == "edit":
-                    answer = ask(port, key, "POST", "/api/edge", edit)
-                else:
-                    answer = ask(port, "0" * 64, "GET", "/api/files")
+                begun = time.monotonic()
+                try:
+                    if kind == "files":
+                        answer = ask(port, key, "GET", "/api/files")
+                    elif kind == "run":
+                        answer = ask(port, key, "POST", "/api/run", run)
+                    elif kind == "edit":
+                        answer = ask(port, key, "POST", "/api/edge", edit)
+                    else:
+                        answer = ask(port, "0" * 64, "GET", "/api/files")
+                except OSError as e:  # a reset: the listen queue overflowed, or the server broke
+                    fail(f"client {number}: {kind}: {e!r}")
+                    continue
+                with lock:
+                    took.append(time.monotonic() - begun)
                 if answer != expected[kind]:
                     fail(f"client {number}: {kind} answered {answer[0]} {answer[1][:80]!r}")
                 done[number] += 1
@@ -110,7 +118,9 @@ def load():
             t.join()
         if min(done) == 0:
             fail(f"some clients got no answer at all: {done}")
-        print(f"load: {sum(done)} answers to 50 clients in {seconds} s")
+        took.sort()
+        print(f"load: {sum(done)} answers to 50 clients in {seconds} s, each on a new connection; "
+              f"p50 {took[len(took) // 2] * 1000:.1f} ms, p95 {took[len(took) * 95 // 100] * 1000:.1f} ms")
         # A second Werkbank on the same port says so and ends.
         second = subprocess.run([program, "--werkbank", folder, "--port", str(port)], capture_output=True, text=True,
                                 timeout=30)
