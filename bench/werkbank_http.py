@@ -19,7 +19,7 @@ program, data_dir, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 server = subprocess.Popen([program, "--werkbank", data_dir], stdout=subprocess.PIPE, text=True)
 try:
     line = server.stdout.readline()
-    m = re.fullmatch(r"Werkbank: http://127\.0\.0\.1:(\d+)/\?schluessel=([0-9a-f]{64})  \(Strg-C beendet\)\n", line)
+    m = re.fullmatch(r"Werkbank: http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{64})  \(Strg-C beendet\)\n", line)
     if not m:
         sys.exit(f"werkbank_http.py: the server printed {line!r}")
     port, key = int(m.group(1)), m.group(2)
@@ -27,10 +27,10 @@ try:
         numbers = f.read().split()
     V, E = int(numbers[0]), int(numbers[1])
     edges = [[int(numbers[2 + 3 * k]), int(numbers[3 + 3 * k]), int(numbers[4 + 3 * k])] for k in range(E)]
-    graph = {"knoten": V, "ungerichtet": edges, "gerichtet": edges}
+    graph = {"vertices": V, "undirected": edges, "directed": edges}
     asks = {
-        "run": ("/api/lauf", {"graph": graph, "algorithmus": "prim", "start": 0, "datei": "graph1.txt"}),
-        "edit": ("/api/kante", {"graph": graph, "aktion": "loeschen", "v": 0, "w": 3}),
+        "run": ("/api/run", {"graph": graph, "algorithm": "prim", "start": 0, "file": "graph1.txt"}),
+        "edit": ("/api/edge", {"graph": graph, "action": "delete", "v": 0, "w": 3}),
     }
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
     times = {name: [] for name in asks}
@@ -38,7 +38,7 @@ try:
         for name, (path, body) in asks.items():
             data = json.dumps(body)
             begun = time.perf_counter()
-            connection.request("POST", f"{path}?schluessel={key}", body=data,
+            connection.request("POST", f"{path}?key={key}", body=data,
                                headers={"Content-Type": "application/json"})
             answer = connection.getresponse()
             answer.read()

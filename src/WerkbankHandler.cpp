@@ -319,27 +319,3 @@ WerkbankResponse werkbankRefusal(int status, const std::string& reason) {
     addSecurityHeaders(response);
     return response;
 }
-        response = refusal(refused.status, refused.reason);
-    } catch (const std::bad_alloc&) {
-        response = refusal(500, "Zu wenig Speicher für diese Anfrage");
-    } catch (const std::exception& e) {
-        response = refusal(500, std::string("Interner Fehler: ") + e.what());
-    }
-    addSecurityHeaders(response);
-    return response;
-}
-
-void addSecurityHeaders(WerkbankResponse& response) {
-    // The secret stands in the address: no other site learns it, and no
-    // other site shows the Werkbank in a frame.
-    response.headers.emplace_back("Cache-Control", "no-store");
-    response.headers.emplace_back("Referrer-Policy", "no-referrer");
-    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
-}
-
-WerkbankResponse werkbankRefusal(int status, const std::string& reason) {
-    WerkbankResponse response = refusal(status, reason);
-    addSecurityHeaders(response);
-    return response;
-}

@@ -103,9 +103,9 @@ TEST_CASE("only JSON is posted, and an answer goes out whole in one piece") {
     response.headers.emplace_back("Cache-Control", "no-store");
     CHECK(werkbankResponseBytes(response, true, false) ==
           "HTTP/1.1 413 Payload Too Large\r\nContent-Type: application/json; charset=utf-8\r\n"
-          "Cache-Control: no-store\r\nContent-Length: 14\r\n\r\n{\"error\":\"x\"}");
+          "Cache-Control: no-store\r\nContent-Length: 13\r\n\r\n{\"error\":\"x\"}");
     CHECK(werkbankResponseBytes(response, false, true) ==
           "HTTP/1.1 413 Payload Too Large\r\nContent-Type: application/json; charset=utf-8\r\n"
-          "Cache-Control: no-store\r\nContent-Length: 14\r\nConnection: close\r\n\r\n");
+          "Cache-Control: no-store\r\nContent-Length: 13\r\nConnection: close\r\n\r\n");
     CHECK(werkbankRefusal(400, "x").headers.size() == 4);
 }

@@ -113,7 +113,7 @@ def graph_of(path):
         numbers = f.read().split()
     V, E = int(numbers[0]), int(numbers[1])
     edges = [[int(numbers[2 + 3 * k]), int(numbers[3 + 3 * k]), int(numbers[4 + 3 * k])] for k in range(E)]
-    return {"knoten": V, "ungerichtet": edges, "gerichtet": edges}
+    return {"vertices": V, "undirected": edges, "directed": edges}
 
 
 def folder_with_graph():
@@ -217,8 +217,8 @@ def refusals():
     server, port, key = start(folder)
     host = ("Host", f"127.0.0.1:{port}")
     own = f"http://127.0.0.1:{port}"
-    body = json.dumps({"graph": graph_of(os.path.join(folder, "graph1.txt")), "algorithmus": "bfs", "start": 0,
-                       "datei": "graph1.txt"}).encode()
+    body = json.dumps({"graph": graph_of(os.path.join(folder, "graph1.txt")), "algorithm": "bfs", "start": 0,
+                       "file": "graph1.txt"}).encode()
     length = ("Content-Length", str(len(body)))
     json_type = ("Content-Type", "application/json")
     run = f"{RUN}?{KEY}={key}"
@@ -273,7 +273,7 @@ def refusals():
             if again is None or again[0] != 200:
                 fail(f"keep-alive request {k + 3} answered {again and again[0]}")
         s.close()
-        if first is None or first[0] != 200 or second is None or second[0] != 200 or b'"ergebnis"' not in second[2]:
+        if first is None or first[0] != 200 or second is None or second[0] != 200 or b'"result"' not in second[2]:
             fail(f"pipelined: {first and first[0]}, {second and (second[0], second[2][:80])}")
     finally:
         stop(server)
@@ -329,8 +329,8 @@ def children_hold_no_socket():
     host = ("Host", f"127.0.0.1:{port}")
     idle = [connect(port)] + ([connect(port, socket.AF_INET6)] if HAVE_V6 else [])
     try:
-        body = json.dumps({"graph": graph_of(os.path.join(folder, "graph1.txt")), "algorithmus": "prim", "start": 0,
-                           "datei": "graph1.txt"}).encode()
+        body = json.dumps({"graph": graph_of(os.path.join(folder, "graph1.txt")), "algorithm": "prim", "start": 0,
+                           "file": "graph1.txt"}).encode()
         answer = raw(port, request_bytes("POST", f"{RUN}?{KEY}={key}", [host, ("Content-Type", "application/json"),
                                                                          ("Content-Length", str(len(body)))], body))
         if answer is None or answer[0] != 500:
