@@ -17,6 +17,7 @@
 #include "Werkbank.js.h"
 #include "WerkbankDrawing.h"
 #include "WerkbankExample.h"
+#include "WerkbankFrame.js.h"
 #include "WerkbankFolder.h"
 #include "WerkbankJson.h"
 #include "WerkbankPanel.html.h"
@@ -46,6 +47,7 @@ WerkbankResponse htmlResponse(std::string body) {
 
 static_assert(werkbankStyle.find("</style") == std::string_view::npos, "Werkbank.css must not hold </style");
 static_assert(werkbankScript.find("</script") == std::string_view::npos, "Werkbank.js must not hold </script");
+static_assert(werkbankFrameScript.find("</script") == std::string_view::npos, "WerkbankFrame.js must not hold </script");
 
 // The Werkbank's own page: the panel above the frame that shows a run.
 std::string werkbankPage() {
@@ -63,6 +65,7 @@ std::string werkbankPage() {
     };
     fill("@PAGE_VERTEX_LIMIT@", pageVertexLimit);
     fill("@PAGE_EDGE_LIMIT@", pageEdgeLimit);
+    panel.replace(panel.find("@FRAME_SCRIPT@"), 14, werkbankFrameScript);
     page += panel;
     page += "<script>\n";
     page += werkbankScript;
