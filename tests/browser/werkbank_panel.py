@@ -61,7 +61,18 @@ shutil.copy(os.path.join(data_dir, "graph1.txt"), os.path.join(folder, REVERSING
 with open(os.path.join(folder, "zwei.txt"), "w") as f:
     f.write("2\n1\n0 1 5\n")
 
-server = subprocess.Popen([program, "--werkbank", folder], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+# Graphviz as the server finds it: the real one, or failing while the
+# marker file exists.
+bin_dir = folder + "-bin"
+failing = os.path.join(bin_dir, "failing")
+os.makedirs(bin_dir)
+for tool in ("dot", "neato"):
+    with open(os.path.join(bin_dir, tool), "w") as f:
+        f.write(f"#!/bin/sh\n[ -e '{failing}' ] && exit 1\nexec /usr/bin/{tool} \"$@\"\n")
+    os.chmod(os.path.join(bin_dir, tool), 0o755)
+environment = dict(os.environ, PATH=bin_dir + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
+server = subprocess.Popen([program, "--werkbank", folder], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                          env=environment)
 line = server.stdout.readline().rstrip("\n")
 m = re.fullmatch(r"Werkbank: (http://127\.0\.0\.1:\d+/\?key=[0-9a-f]{64})  \(Strg-C beendet\)", line)
 if not m:
@@ -206,6 +217,19 @@ try:
     click("wb-add")
     check(new_page(before) and text("wb-message") == "Die Kante (2 ; 6 ; 4) wurde hinzugefügt.",
           f"adding the picked edge says {text('wb-message')!r}")
+    # A run Graphviz fails: the graph stays the one the page shows.
+    open(failing, "w").close()
+    choose("wb-v", 3)
+    choose("wb-w", 6)
+    shown = page_bytes()
+    click("wb-add")
+    check(wait_for(lambda: text("wb-message").endswith("– die Änderung ist zurückgenommen")),
+          f"a failed run after an edit says {text('wb-message')!r}")
+    check(page_bytes() == shown and text("wb-change") == "", "a failed run changed the page or kept a change line")
+    os.remove(failing)
+    click("wb-delete")
+    check(wait_for(lambda: text("wb-message") == "Die Kante (3 ; 6) wurde nicht gefunden."),
+          f"after the failed run the graph holds the edge: {text('wb-message')!r}")
     # The downloaded page keeps every vertex where the screen has it.
     click("wb-save-page")
     handout = download("graph1-prim.html").decode()
@@ -297,9 +321,11 @@ try:
     check(driver.find_element(By.ID, "wb-fold").get_attribute("aria-expanded") == "false", "folded, yet expanded")
     click("wb-fold")
     check(driver.find_element(By.ID, "wb-run").is_displayed(), "unfolded, the controls stay hidden")
+    # The refusals asked for are the answers that are no success.
     errors = [e for e in driver.get_log("browser")
               if e["level"] == "SEVERE" and not (("/api/save" in e["message"] and ("409" in e["message"] or "400" in e["message"]))
-                                                 or ("/api/edge" in e["message"] and "400" in e["message"]))]
+                                                 or ("/api/edge" in e["message"] and "400" in e["message"])
+                                                 or ("/api/run" in e["message"] and "500" in e["message"]))]
     check(not errors, f"the browser logged errors: {errors}")
 finally:
     driver.quit()
@@ -310,6 +336,7 @@ finally:
         server.kill()
     shutil.rmtree(folder, ignore_errors=True)
     shutil.rmtree(downloads, ignore_errors=True)
+    shutil.rmtree(bin_dir, ignore_errors=True)
 
 if failures:
     sys.exit(f"werkbank_panel.py: {len(failures)} failures")
