@@ -25,7 +25,6 @@
   const frameScript = el("wb-frame-script").textContent;
   const tellPage = message => frame.contentWindow.postMessage(Object.assign({protocol}, message), "*");
   const vertexOfPage = value => Number.isInteger(value) && state && value >= 0 && value < state.graph.vertices;
-  const pageReady = [];  // waiting for the next page to say it is shown
 
   const report = (text, failed) => {
     el("wb-message").textContent = text;
@@ -130,7 +129,6 @@
         practiseOnLoad = false;
         tellPage({kind: "practise"});
       }
-      for (const done of pageReady.splice(0)) done();
     } else if (m.kind === "practising" && typeof m.on === "boolean") {
       practising = m.on;
     } else if (m.kind === "vertex" && vertexOfPage(m.vertex)) {
@@ -184,7 +182,13 @@
     pickedVertex = null;
     showVertices(graph.vertices);
     el("wb-change").textContent = "";
-    await run();
+    try {
+      await run();
+    } catch (error) {
+      // No page of another graph under this one's name.
+      frame.srcdoc = "";
+      throw error;
+    }
   }
 
   async function openFile(file) {

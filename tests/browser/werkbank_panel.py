@@ -316,7 +316,9 @@ try:
     head = driver.execute_script("return document.getElementById('wb-head').getBoundingClientRect().height;")
     frame_height = driver.execute_script("return document.getElementById('wb-page-frame').getBoundingClientRect().height;")
     check(head < 60 and frame_height >= 0.6 * inner, f"folded: the panel {head} px, the page {frame_height} of {inner} px")
-    print(f"werkbank_panel.py: at 1024x768 folded: panel {head:.0f} px, page frame {frame_height:.0f} of {inner} px")
+    drawing = in_frame("return document.querySelector('#drawing svg').getBoundingClientRect().height;")
+    print(f"werkbank_panel.py: at 1024x768 folded: panel {head:.0f} px, page frame {frame_height:.0f} of {inner} px, "
+          f"the drawing in it {drawing:.0f} px")
     driver.save_screenshot(os.path.join(out_dir, "werkbank-folded.png"))
     check(driver.find_element(By.ID, "wb-fold").get_attribute("aria-expanded") == "false", "folded, yet expanded")
     click("wb-fold")
