@@ -60,7 +60,6 @@ inline bool isFormatCharacter(unsigned c) {
     return false;
 }
 
-
 // A character that changes how the text around it reads, or that no one
 // sees: a format character or a C1 control (U+0080-U+009F).
 inline bool readsAsOther(unsigned c) { return (c >= 0x80 && c <= 0x9F) || isFormatCharacter(c); }

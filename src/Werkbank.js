@@ -155,8 +155,8 @@
   }
 
   // Runs the chosen algorithm on the graph shown, keeping the drawing's
-  // places when the graph had one.
-  // A run that fails leaves the panel's choices at the run shown.
+  // places when the graph had one. A run that fails leaves the panel's
+  // choices at the run shown.
   async function run() {
     const call = JSON.stringify(chosenRun());
     let answer;
@@ -174,7 +174,8 @@
     show(answer, before);
     return answer;
   }
-  const redrawnNote = answer => (answer.redrawn ? " Graphviz konnte die Knoten nicht an ihren Plätzen zeichnen: der Graph ist neu angeordnet." : "");
+  const redrawnNote = answer => (answer.redrawn
+    ? " Graphviz konnte die Knoten nicht an ihren Plätzen zeichnen: der Graph ist neu angeordnet." : "");
 
   async function showGraph(file, shown, graph) {
     state = {file, shown, graph, opened: JSON.stringify(graph), positions: null, answer: null};
@@ -239,7 +240,8 @@
       el("wb-change").textContent = "";
       throw new Error(error.message + " – die Änderung ist zurückgenommen");
     }
-    report(answer.message + (wasPractising ? " Neue Übungsrunde mit dem geänderten Graphen." : "") + redrawnNote(shown));
+    const round = wasPractising ? " Neue Übungsrunde mit dem geänderten Graphen." : "";
+    report(answer.message + round + redrawnNote(shown));
   }
 
   function undo() {
@@ -315,7 +317,11 @@
     }
   };
 
-  el("wb-file").addEventListener("change", reporting(() => (el("wb-file").value === "" ? undefined : openFile(el("wb-file").value))));
+  // The example's own entry (value "") is what is shown already.
+  el("wb-file").addEventListener("change", reporting(() => {
+    const file = el("wb-file").value;
+    return file === "" ? undefined : openFile(file);
+  }));
   el("wb-fold").addEventListener("click", () => {
     const folded = el("wb-head").classList.toggle("folded");
     el("wb-fold").setAttribute("aria-expanded", String(!folded));

@@ -15,8 +15,7 @@
 // lays the graph out anew (then `laidOutAnew`, if given, is set). Refuses
 // with 500 when Graphviz draws nothing.
 std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const EdgeWeightedGraph& G,
-                      const EdgeWeightedDigraph& D, const std::optional<Places>& pinned,
-                      bool* laidOutAnew = nullptr);
+                      const EdgeWeightedDigraph& D, const std::optional<Places>& pinned, bool* laidOutAnew = nullptr);
 
 // Where the drawing put each of the V vertices, from dot's SVG: each
 // vertex's group "v<N>" holds its ellipse. Nothing when the SVG is not so.

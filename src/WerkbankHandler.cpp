@@ -17,8 +17,8 @@
 #include "Werkbank.js.h"
 #include "WerkbankDrawing.h"
 #include "WerkbankExample.h"
-#include "WerkbankFrame.js.h"
 #include "WerkbankFolder.h"
+#include "WerkbankFrame.js.h"
 #include "WerkbankJson.h"
 #include "WerkbankPanel.html.h"
 #include "WerkbankRefusal.h"
@@ -47,7 +47,8 @@ WerkbankResponse htmlResponse(std::string body) {
 
 static_assert(werkbankStyle.find("</style") == std::string_view::npos, "Werkbank.css must not hold </style");
 static_assert(werkbankScript.find("</script") == std::string_view::npos, "Werkbank.js must not hold </script");
-static_assert(werkbankFrameScript.find("</script") == std::string_view::npos, "WerkbankFrame.js must not hold </script");
+static_assert(werkbankFrameScript.find("</script") == std::string_view::npos,
+              "WerkbankFrame.js must not hold </script");
 
 // The Werkbank's own page: the panel above the frame that shows a run.
 std::string werkbankPage() {

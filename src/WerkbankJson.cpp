@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
-#include <nlohmann/json.hpp>
 
 #include "Console.h"
 #include "TracePage.h"
@@ -93,13 +93,11 @@ long long wholeField(const json& body, const char* name, long long low, long lon
     const json& value = field(body, name);
     if (!value.is_number_integer()) refuse(400, quoted(name) + " ist keine ganze Zahl");
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
-        refuse(400, quoted(name) + " liegt nicht zwischen " + std::to_string(low) + " und " +
-                        std::to_string(high));
+        refuse(400, quoted(name) + " liegt nicht zwischen " + std::to_string(low) + " und " + std::to_string(high));
     }
     const long long number = value.get<long long>();
     if (number < low || number > high) {
-        refuse(400, quoted(name) + " liegt nicht zwischen " + std::to_string(low) + " und " +
-                        std::to_string(high));
+        refuse(400, quoted(name) + " liegt nicht zwischen " + std::to_string(low) + " und " + std::to_string(high));
     }
     return number;
 }
@@ -133,8 +131,9 @@ std::vector<FileEdge> edgesOf(const json& list, int V, const char* name) {
     for (const json& entry : list) {
         if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number_integer() || !entry[1].is_number_integer() ||
             !entry[2].is_number()) {
-            refuse(400, std::string(name) == "directed" ? "Eine Kante der gerichteten Sicht ist nicht [v, w, Gewicht]"
-                                                        : "Eine Kante der ungerichteten Sicht ist nicht [v, w, Gewicht]");
+            refuse(400, std::string(name) == "directed"
+                            ? "Eine Kante der gerichteten Sicht ist nicht [v, w, Gewicht]"
+                            : "Eine Kante der ungerichteten Sicht ist nicht [v, w, Gewicht]");
         }
         const long long v = entry[0].get<long long>();
         const long long w = entry[1].get<long long>();

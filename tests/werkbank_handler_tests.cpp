@@ -190,7 +190,9 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
          },
          400, "tiefer verschachtelt"},
         {"a megabyte of nested arrays",
-         [](WerkbankRequest& r) { r.body = std::string(werkbankBodyLimit / 2, '[') + std::string(werkbankBodyLimit / 2, ']'); },
+         [](WerkbankRequest& r) {
+             r.body = std::string(werkbankBodyLimit / 2, '[') + std::string(werkbankBodyLimit / 2, ']');
+         },
          400, "tiefer verschachtelt"},
         {"a name that reads as another", [&](WerkbankRequest& r) { r.body = save("rlo-\u202etxt.exe-graph.txt"); }, 400,
          "Zeichen, das"},
@@ -687,10 +689,12 @@ TEST_CASE("a page of the directed view that the saved file would not give says s
     for (const Case& c : {Case{apart, "dijkstra", true}, Case{apart, "prim", false}, Case{same, "dijkstra", false}}) {
         INFO(c.algorithm << " " << c.graph.dump());
         for (const char* route : {"/api/run", "/api/page"}) {
-            const WerkbankResponse response = handler.handle(request("POST", route, runBody(c.graph, c.algorithm).dump()));
+            const WerkbankResponse response =
+                handler.handle(request("POST", route, runBody(c.graph, c.algorithm).dump()));
             REQUIRE(response.status == 200);
-            const std::string page = std::string(route) == "/api/run" ? json::parse(response.body)["page"].get<std::string>()
-                                                                        : response.body;
+            const std::string page = std::string(route) == "/api/run"
+                                         ? json::parse(response.body)["page"].get<std::string>()
+                                         : response.body;
             CHECK((page.find(note) != std::string::npos) == c.named);
         }
     }

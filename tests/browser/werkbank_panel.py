@@ -153,7 +153,8 @@ def html_of(*arguments):
 
 
 try:
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": os.path.abspath(downloads)})
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": os.path.abspath(downloads)})
     driver.get(url)
     check(wait_for(lambda: text("wb-message") == "graph1.txt geöffnet" and "Prim" in frame_title()),
           f"graph1.txt is not opened at the start: {text('wb-message')!r}")
@@ -194,7 +195,8 @@ try:
     # An edge picked by clicking it in the drawing, deleted.
     click_in_frame("#e1")  # graph1.txt's second edge, 0-3 [5]
     check(value("wb-v") == "0" and value("wb-w") == "3", f"clicking 0-3 picks {value('wb-v')} and {value('wb-w')}")
-    check(text("wb-message") == "Kante (0 ; 3) gewählt: „Kante löschen“ löscht sie", f"picking says {text('wb-message')!r}")
+    check(text("wb-message") == "Kante (0 ; 3) gewählt: „Kante löschen“ löscht sie",
+          f"picking says {text('wb-message')!r}")
     before = page_bytes()
     click("wb-delete")
     check(new_page(before) and text("wb-message") == "Die Kante (0 ; 3) wurde gelöscht.",
@@ -250,7 +252,8 @@ try:
     weight.clear()
     weight.send_keys("1.5")
     click("wb-add")
-    check(wait_for(lambda: text("wb-message") == "„Gewicht“ ist keine ganze Zahl"), f"weight 1.5 says {text('wb-message')!r}")
+    check(wait_for(lambda: text("wb-message") == "„Gewicht“ ist keine ganze Zahl"),
+          f"weight 1.5 says {text('wb-message')!r}")
 
     # An overwrite cancelled leaves no question standing.
     name.clear()
@@ -291,11 +294,13 @@ try:
     before = page_bytes()
     click("wb-delete")
     check(new_page(before), "deleting (1 ; 0) shows no new run")
-    check(driver.find_element(By.ID, "wb-views").is_displayed(), "views apart, and the panel says nothing before saving")
+    check(driver.find_element(By.ID, "wb-views").is_displayed(),
+          "views apart, and the panel says nothing before saving")
     name.clear()
     name.send_keys("zwei-neu.txt")
     click("wb-save")
-    check(wait_for(lambda: text("wb-message").startswith("zwei-neu.txt gespeichert")), f"saving says {text('wb-message')!r}")
+    check(wait_for(lambda: text("wb-message").startswith("zwei-neu.txt gespeichert")),
+          f"saving says {text('wb-message')!r}")
     with open(os.path.join(folder, "zwei-neu.txt")) as f:
         check(f.read() == "2\n0\n", "zwei-neu.txt does not hold the undirected view")
     choose("wb-algorithm", "dijkstra")
@@ -314,8 +319,10 @@ try:
     check(inner == 768, f"the screen is {inner} px high, not 768")
     click("wb-fold")
     head = driver.execute_script("return document.getElementById('wb-head').getBoundingClientRect().height;")
-    frame_height = driver.execute_script("return document.getElementById('wb-page-frame').getBoundingClientRect().height;")
-    check(head < 60 and frame_height >= 0.6 * inner, f"folded: the panel {head} px, the page {frame_height} of {inner} px")
+    frame_height = driver.execute_script(
+        "return document.getElementById('wb-page-frame').getBoundingClientRect().height;")
+    check(head < 60 and frame_height >= 0.6 * inner,
+          f"folded: the panel {head} px, the page {frame_height} of {inner} px")
     drawing = in_frame("return document.querySelector('#drawing svg').getBoundingClientRect().height;")
     print(f"werkbank_panel.py: at 1024x768 folded: panel {head:.0f} px, page frame {frame_height:.0f} of {inner} px, "
           f"the drawing in it {drawing:.0f} px")
@@ -324,10 +331,9 @@ try:
     click("wb-fold")
     check(driver.find_element(By.ID, "wb-run").is_displayed(), "unfolded, the controls stay hidden")
     # The refusals asked for are the answers that are no success.
-    errors = [e for e in driver.get_log("browser")
-              if e["level"] == "SEVERE" and not (("/api/save" in e["message"] and ("409" in e["message"] or "400" in e["message"]))
-                                                 or ("/api/edge" in e["message"] and "400" in e["message"])
-                                                 or ("/api/run" in e["message"] and "500" in e["message"]))]
+    asked = (("/api/save", "409"), ("/api/save", "400"), ("/api/edge", "400"), ("/api/run", "500"))
+    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"
+              and not any(route in e["message"] and f"status of {status}" in e["message"] for route, status in asked)]
     check(not errors, f"the browser logged errors: {errors}")
 finally:
     driver.quit()
