@@ -131,6 +131,8 @@
       }
     } else if (m.kind === "practising" && typeof m.on === "boolean") {
       practising = m.on;
+    } else if (practising) {
+      // In exercise mode a click in the drawing is the student's answer.
     } else if (m.kind === "vertex" && vertexOfPage(m.vertex)) {
       pickVertex(m.vertex);
     } else if (m.kind === "edge" && vertexOfPage(m.v) && vertexOfPage(m.w)) {

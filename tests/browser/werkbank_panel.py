@@ -271,9 +271,14 @@ try:
     entry = Select(driver.find_element(By.ID, "wb-file")).first_selected_option.text
     check(re.fullmatch(r"beispiel-\d+\.txt \(Beispiel, nicht gespeichert\)", entry) is not None,
           f"the list names {entry!r} while the example is shown")
-    # An edit keeps exercise mode, in a new round that says so.
+    # There a click in the drawing answers and picks nothing.
     choose("wb-v", 0)
     choose("wb-w", 1)
+    message_before = text("wb-message")
+    click_in_frame("#v3 text")
+    check(value("wb-v") == "0" and text("wb-message") == message_before,
+          f"a click in exercise mode picked {value('wb-v')}: {text('wb-message')!r}")
+    # An edit keeps exercise mode, in a new round that says so.
     weight.clear()
     weight.send_keys("3")
     before = page_bytes()
