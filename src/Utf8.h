@@ -43,3 +43,23 @@ inline unsigned decodeUtf8(const std::string& text, std::size_t at, std::size_t&
     length = needed;
     return c;
 }
+
+// Unicode's format characters (category Cf, Unicode 15): invisible, and some
+// turn the text around them (U+202E writes what follows right to left).
+inline bool isFormatCharacter(unsigned c) {
+    static const unsigned ranges[][2] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& range : ranges) {
+        if (c >= range[0] && c <= range[1]) return true;
+    }
+    return false;
+}
+
+// A character that changes how the text around it reads, or that no one
+// sees: a format character or a C1 control (U+0080-U+009F).
+inline bool readsAsOther(unsigned c) { return (c >= 0x80 && c <= 0x9F) || isFormatCharacter(c); }

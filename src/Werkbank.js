@@ -1,6 +1,7 @@
 // The Werkbank's panel (WerkbankHandler.cpp serves it). The page of a run is
-// the very page --html writes, shown in the frame below the panel; every
-// change asks the server for the new run and hands the frame the new page.
+// the very page --html writes, shown in the sandboxed frame below the panel
+// with WerkbankFrame.js added, the one way panel and page speak (messages);
+// every change asks the server for the new run and hands the frame the new page.
 // The panel keeps the graph (both views of the menu) and the drawing's
 // positions, and sends them with each request: the server keeps nothing.
 "use strict";
@@ -10,10 +11,20 @@
   const el = id => document.getElementById(id);
   const frame = el("wb-page-frame");
 
-  // What is shown: the file's name, the graph, the answer of its last run.
+  // What is shown: the file's name (and as the page shows it), the graph as
+  // opened, the graph, the answer of its last run.
   let state = null;
   const earlier = [];  // earlier states, for undo
   let practiseOnLoad = false;
+  let practising = false;  // as the page last said
+  let pickedVertex = null;  // the first end of a new edge, clicked in the drawing
+  let shownExample = null;  // the unsaved example's entry in the file list
+
+  // The frame's messages: from the page shown, of the protocol's shape.
+  const protocol = "kantenwerk-werkbank-1";
+  const frameScript = el("wb-frame-script").textContent;
+  const tellPage = message => frame.contentWindow.postMessage(Object.assign({protocol}, message), "*");
+  const vertexOfPage = value => Number.isInteger(value) && state && value >= 0 && value < state.graph.vertices;
 
   const report = (text, failed) => {
     el("wb-message").textContent = text;
@@ -85,54 +96,123 @@
     return "Pfad jetzt " + path + " (Kosten " + (a.path === null ? "" : a.cost + " → ") + b.cost + ")";
   }
 
-  function show(answer, before) {
-    el("wb-change").textContent = describeChange(before, answer);
-    frame.srcdoc = answer.page;
-    el("wb-undo").disabled = earlier.length === 0;
+  // The page, with the frame's end of the messages before its </body>.
+  function framed(page) {
+    const end = page.lastIndexOf("</body>");
+    return page.slice(0, end) + "<script>\n" + frameScript + "<\/script>\n" + page.slice(end);
   }
 
-  frame.addEventListener("load", () => {
-    if (!practiseOnLoad) return;
-    practiseOnLoad = false;
-    const practiceSwitch = frame.contentDocument && frame.contentDocument.getElementById("practice-switch");
-    if (practiceSwitch && practiceSwitch.getAttribute("aria-pressed") !== "true") practiceSwitch.click();
+  const sameLists = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+  function show(answer, before) {
+    el("wb-change").textContent = describeChange(before, answer);
+    frame.srcdoc = framed(answer.page);
+    el("wb-undo").disabled = earlier.length === 0;
+    el("wb-views").hidden = sameLists(state.graph.undirected, state.graph.directed);
+  }
+
+  // The panel's choices as the run shown was asked.
+  function showCall(call) {
+    const asked = JSON.parse(call);
+    el("wb-algorithm").value = asked.algorithm;
+    showTarget();
+    if ("start" in asked) el("wb-start").value = String(asked.start);
+    if ("target" in asked) el("wb-target").value = String(asked.target);
+  }
+
+  window.addEventListener("message", event => {
+    const m = event.data;
+    if (event.source !== frame.contentWindow || !m || typeof m !== "object" || m.protocol !== protocol) return;
+    if (m.kind === "ready" && typeof m.practising === "boolean") {
+      practising = m.practising;
+      if (practiseOnLoad) {
+        practiseOnLoad = false;
+        tellPage({kind: "practise"});
+      }
+    } else if (m.kind === "practising" && typeof m.on === "boolean") {
+      practising = m.on;
+    } else if (practising) {
+      // In exercise mode a click in the drawing is the student's answer.
+    } else if (m.kind === "vertex" && vertexOfPage(m.vertex)) {
+      pickVertex(m.vertex);
+    } else if (m.kind === "edge" && vertexOfPage(m.v) && vertexOfPage(m.w)) {
+      pickedVertex = null;
+      el("wb-v").value = String(m.v);
+      el("wb-w").value = String(m.w);
+      report("Kante (" + m.v + " ; " + m.w + ") gewählt: „Kante löschen“ löscht sie");
+    }
   });
 
+  // Two vertices clicked one after the other are the ends of a new edge.
+  function pickVertex(v) {
+    if (pickedVertex === null) {
+      pickedVertex = v;
+      el("wb-v").value = String(v);
+      report("Knoten " + v + " gewählt; ein Klick auf einen zweiten wählt das andere Ende");
+      return;
+    }
+    el("wb-w").value = String(v);
+    report("Kante von " + pickedVertex + " nach " + v + " gewählt: „Kante hinzufügen“ fügt sie an");
+    pickedVertex = null;
+  }
+
   // Runs the chosen algorithm on the graph shown, keeping the drawing's
-  // places when the graph had one.
+  // places when the graph had one. A run that fails leaves the panel's
+  // choices at the run shown.
   async function run() {
     const call = JSON.stringify(chosenRun());
-    const answer = await ask("/api/run", Object.assign({graph: state.graph, file: state.file,
-                                                         places: state.positions}, chosenRun()));
+    let answer;
+    try {
+      answer = await ask("/api/run", Object.assign({graph: state.graph, file: state.file,
+                                                    places: state.positions}, chosenRun()));
+    } catch (error) {
+      if (state.answer) showCall(state.answer.call);
+      throw error;
+    }
     answer.call = call;
     const before = state.answer;
     state.answer = answer;
     state.positions = answer.places;
     show(answer, before);
+    return answer;
   }
+  const redrawnNote = answer => (answer.redrawn
+    ? " Graphviz konnte die Knoten nicht an ihren Plätzen zeichnen: der Graph ist neu angeordnet." : "");
 
-  async function showGraph(file, graph) {
-    state = {file, graph, positions: null, answer: null};
+  async function showGraph(file, shown, graph) {
+    state = {file, shown, graph, opened: JSON.stringify(graph), positions: null, answer: null};
     earlier.length = 0;
+    pickedVertex = null;
     showVertices(graph.vertices);
-    await run();
+    el("wb-change").textContent = "";
+    try {
+      await run();
+    } catch (error) {
+      // No page of another graph under this one's name.
+      frame.srcdoc = "";
+      throw error;
+    }
   }
 
   async function openFile(file) {
     const answer = await ask("/api/open", {file});
-    el("wb-file").value = answer.file;
+    shownExample = null;
+    await showFiles(answer.file);
     el("wb-name").value = answer.file;
-    await showGraph(answer.file, answer.graph);
-    report(answer.file + " geöffnet");
+    await showGraph(answer.file, answer.shown, answer.graph);
+    report(answer.shown + " geöffnet");
   }
 
+  // The folder's graph files by the names the page would show, and the
+  // example shown, while it is not saved, as an entry of its own.
   async function showFiles(chosen) {
-    const files = (await ask("/api/files")).files;
+    const listing = await ask("/api/files");
     const choice = el("wb-file");
     choice.textContent = "";
-    for (const name of files) choice.add(new Option(name, name));
-    if (chosen && files.includes(chosen)) choice.value = chosen;
-    return files;
+    if (shownExample) choice.add(new Option(shownExample.text, ""));
+    listing.files.forEach((name, k) => choice.add(new Option(listing.shown[k], name)));
+    choice.value = shownExample ? "" : (chosen && listing.files.includes(chosen) ? chosen : "");
+    return listing.files;
   }
 
   async function editEdge(action) {
@@ -142,11 +222,28 @@
       body.weight = /^-?\d+$/.test(weight) ? Number(weight) : weight;
     }
     const answer = await ask("/api/edge", body);
-    report(answer.message);
-    if (!answer.changed) return;
+    if (!answer.changed) {
+      el("wb-change").textContent = "";
+      report(answer.message);
+      return;
+    }
+    const wasPractising = practising;
     earlier.push({graph: state.graph, answer: state.answer, positions: state.positions});
     state.graph = answer.graph;
-    await run();
+    practiseOnLoad = wasPractising;
+    let shown;
+    try {
+      shown = await run();
+    } catch (error) {
+      // The page shown is the graph's before the edit: so is the graph.
+      practiseOnLoad = false;
+      Object.assign(state, earlier.pop());
+      el("wb-undo").disabled = earlier.length === 0;
+      el("wb-change").textContent = "";
+      throw new Error(error.message + " – die Änderung ist zurückgenommen");
+    }
+    const round = wasPractising ? " Neue Übungsrunde mit dem geänderten Graphen." : "";
+    report(answer.message + round + redrawnNote(shown));
   }
 
   function undo() {
@@ -154,28 +251,37 @@
     if (!previous) return;
     const before = state.answer;
     Object.assign(state, previous);
+    showCall(state.answer.call);
     show(state.answer, before);
     report("Rückgängig gemacht");
   }
 
   async function save(overwrite) {
     const file = el("wb-name").value;
+    let answer;
     try {
-      const answer = await ask("/api/save", {graph: state.graph, file, overwrite});
-      state.file = file;
-      report(answer.message);
-      await showFiles(file);
+      answer = await ask("/api/save", {graph: state.graph, file, overwrite});
     } catch (error) {
-      if (error.status === 409 && !overwrite && window.confirm(error.message)) return save(true);
-      throw error;
+      if (error.status !== 409 || overwrite) throw error;
+      if (window.confirm(error.message)) return save(true);
+      report("Nicht gespeichert: " + file + " bleibt, wie es war");
+      return undefined;
     }
+    state.file = state.shown = file;
+    shownExample = null;
+    report(answer.message);
+    await showFiles(file);
+    return undefined;
   }
 
+  // The page --html writes for the graph as opened; after edits, with every
+  // vertex where the screen has it.
   async function downloadPage() {
-    const page = await request("/api/page", Object.assign({graph: state.graph, file: state.file}, chosenRun()));
+    const places = JSON.stringify(state.graph) === state.opened ? null : state.positions;
+    const page = await request("/api/page", Object.assign({graph: state.graph, file: state.file, places}, chosenRun()));
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([page], {type: "text/html"}));
-    link.download = state.file.replace(/\.txt$/, "") + "-" + algorithm() + ".html";
+    link.download = state.shown.replace(/\.txt$/, "") + "-" + algorithm() + ".html";
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -198,7 +304,9 @@
     history.replaceState(null, "", "?" + params.toString());
     practiseOnLoad = true;
     el("wb-name").value = answer.file;
-    await showGraph(answer.file, answer.graph);
+    shownExample = {text: answer.file + " (Beispiel, nicht gespeichert)"};
+    await showFiles();
+    await showGraph(answer.file, answer.file, answer.graph);
     report("Neues Beispiel (Saat " + seed + ") im Übungsmodus");
   }
 
@@ -211,7 +319,16 @@
     }
   };
 
-  el("wb-file").addEventListener("change", reporting(() => openFile(el("wb-file").value)));
+  // The example's own entry (value "") is what is shown already.
+  el("wb-file").addEventListener("change", reporting(() => {
+    const file = el("wb-file").value;
+    return file === "" ? undefined : openFile(file);
+  }));
+  el("wb-fold").addEventListener("click", () => {
+    const folded = el("wb-head").classList.toggle("folded");
+    el("wb-fold").setAttribute("aria-expanded", String(!folded));
+    el("wb-fold").textContent = folded ? "Ausklappen" : "Einklappen";
+  });
   el("wb-algorithm").addEventListener("change", reporting(() => { showTarget(); return run(); }));
   el("wb-start").addEventListener("change", reporting(run));
   el("wb-target").addEventListener("change", reporting(run));

@@ -71,7 +71,7 @@ std::optional<Places> placesOf(const std::string& svg, int V) {
 // With places, neato keeps every vertex where it was (-n2) and routes the
 // edges of small graphs around the vertices.
 std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const EdgeWeightedGraph& G,
-                      const EdgeWeightedDigraph& D, const std::optional<Places>& pinned) {
+                      const EdgeWeightedDigraph& D, const std::optional<Places>& pinned, bool* laidOutAnew) {
     std::ostringstream dot;
     DotResult ids;
     ids.ids = true;
@@ -80,18 +80,24 @@ std::string drawingOf(const WerkbankLayout& layout, const Trace& trace, const Ed
     } else {
         writeDot(dot, G, {}, ids);
     }
+    if (laidOutAnew) *laidOutAnew = false;
     std::string error;
     std::optional<std::string> svg;
-    if (!pinned) {
-        svg = layout("dot", layoutArguments(G.getV(), G.getE()), dot.str(), error);
-    } else {
+    if (pinned) {
         // Routing around the vertices takes neato minutes beyond the size
         // that dot draws in layers; larger drawings keep neato's straight
-        // edges, as their first layout has them.
+        // edges, as their first layout has them. Graphviz's neato aborts on
+        // some parallel edges with splines: then straight edges.
         const bool layered = layoutArguments(G.getV(), G.getE()).size() == 1;
-        std::vector<std::string> arguments{"-n2", "-Tsvg"};
-        if (layered) arguments.insert(arguments.begin() + 1, "-Gsplines=true");
-        svg = layout("neato", arguments, pinnedDot(dot.str(), *pinned), error);
+        const std::string text = pinnedDot(dot.str(), *pinned);
+        if (layered) svg = layout("neato", {"-n2", "-Gsplines=true", "-Tsvg"}, text, error);
+        if (!svg) svg = layout("neato", {"-n2", "-Tsvg"}, text, error);
+    }
+    // Without places, or when neato draws nothing with them: a layout of
+    // its own, as --html draws it.
+    if (!svg) {
+        svg = layout("dot", layoutArguments(G.getV(), G.getE()), dot.str(), error);
+        if (laidOutAnew) *laidOutAnew = pinned.has_value();
     }
     if (!svg) refuse(500, "Graphviz zeichnet den Graphen nicht: " + error);
     return *svg;

@@ -10,9 +10,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
 
+#include "Console.h"
 #include "TracePage.h"
 #include "Utf8.h"
 #include "WerkbankHandler.h"
@@ -55,33 +60,96 @@ std::optional<std::string> badFileName(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<WerkbankGraph> readGraphIn(int folder, const std::string& name, bool quiet) {
-    const auto fail = [&](int status, const std::string& reason) -> std::optional<WerkbankGraph> {
-        if (quiet) return std::nullopt;
-        refuse(status, reason);
-    };
-    const Descriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    if (file.fd < 0 || fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return fail(404, name + ": keine lesbare Datei im Ordner");
+std::optional<std::string> badNewFileName(const std::string& name) {
+    if (std::optional<std::string> bad = badFileName(name)) return bad;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t length = 0;
+        const unsigned c = decodeUtf8(name, at, length);
+        if (readsAsOther(c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "<U+%04X>", c);
+            return "Der Dateiname enthält " + std::string(code) +
+                   ", ein Zeichen, das man nicht sieht oder das die Leserichtung ändert";
+        }
+        at += length;
     }
-    if (status.st_size > fileSizeLimit) return fail(413, name + ": zu groß für eine Seite");
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<WerkbankGraph> readOpened(const Descriptor& file, const struct stat& status, const std::string& name,
+                                        bool quiet) {
+    const std::string shown = printableName(name, true);
+    const auto fail = [&](int code, const std::string& reason) -> std::optional<WerkbankGraph> {
+        if (quiet) return std::nullopt;
+        refuse(code, reason);
+    };
+    if (file.fd < 0 || !S_ISREG(status.st_mode)) return fail(404, shown + ": keine lesbare Datei im Ordner");
+    if (status.st_size > fileSizeLimit) return fail(413, shown + ": zu groß für eine Seite");
     try {
         // Through the descriptor, so that what was checked is what is read.
         const GraphFile contents = readGraphFile("/proc/self/fd/" + std::to_string(file.fd));
         const EdgeWeightedGraph G(contents);  // checks the edges as the menu does
-        if (isTooLargeForPage(G.getV(), G.getE())) return fail(413, name + ": " + tooLargeReason(G.getV(), G.getE()));
+        if (isTooLargeForPage(G.getV(), G.getE())) return fail(413, shown + ": " + tooLargeReason(G.getV(), G.getE()));
         WerkbankGraph graph;
         graph.V = contents.vertexCount;
         graph.undirected = contents.edges;
         for (const FileEdge& e : graph.undirected) {
-            if (!std::isfinite(e.weight)) return fail(400, name + ": ein Gewicht ist keine endliche Zahl");
+            if (!std::isfinite(e.weight)) return fail(400, shown + ": ein Gewicht ist keine endliche Zahl");
         }
         graph.directed = contents.edges;
         return graph;
     } catch (const std::runtime_error& e) {
-        return fail(400, name + " konnte nicht eingelesen werden: " + e.what());
+        return fail(400, shown + " konnte nicht eingelesen werden: " + e.what());
     }
+}
+
+int openIn(int folder, const std::string& name) {
+    return openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Whether a file is listed, by the file's identity and state: a listing
+// reads only what changed since the last one.
+struct FileState {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t seconds;
+    long nanoseconds;
+    bool operator<(const FileState& other) const {
+        return std::tie(device, inode, size, seconds, nanoseconds) <
+               std::tie(other.device, other.inode, other.size, other.seconds, other.nanoseconds);
+    }
+};
+constexpr std::size_t verdictLimit = 1 << 16;
+std::mutex verdictsHeld;
+std::map<FileState, bool> verdicts;
+
+bool listed(int folder, const std::string& name) {
+    const Descriptor file(openIn(folder, name));
+    struct stat status {};
+    if (file.fd < 0 || fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const FileState state{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    {
+        const std::lock_guard<std::mutex> hold(verdictsHeld);
+        const auto known = verdicts.find(state);
+        if (known != verdicts.end()) return known->second;
+    }
+    const bool verdict = readOpened(file, status, name, true).has_value();
+    const std::lock_guard<std::mutex> hold(verdictsHeld);
+    if (verdicts.size() >= verdictLimit) verdicts.clear();
+    verdicts[state] = verdict;
+    return verdict;
+}
+
+}  // namespace
+
+std::optional<WerkbankGraph> readGraphIn(int folder, const std::string& name, bool quiet) {
+    const Descriptor file(openIn(folder, name));
+    struct stat status {};
+    if (file.fd >= 0 && fstat(file.fd, &status) != 0) status.st_mode = 0;
+    return readOpened(file, status, name, quiet);
 }
 
 std::vector<std::string> graphFilesIn(int folder) {
@@ -97,7 +165,7 @@ std::vector<std::string> graphFilesIn(int folder) {
     rewinddir(listing);
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
-        if (!badFileName(name) && readGraphIn(folder, name, true)) names.push_back(name);
+        if (!badFileName(name) && listed(folder, name)) names.push_back(name);
     }
     closedir(listing);
     std::sort(names.begin(), names.end());
@@ -107,15 +175,15 @@ std::vector<std::string> graphFilesIn(int folder) {
 void saveIn(int folder, const std::string& name, const std::string& text, bool overwrite) {
     struct stat existing {};
     const bool exists = fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && !overwrite) refuse(409, name + " gibt es schon; überschreiben?");
-    if (exists && !S_ISREG(existing.st_mode)) refuse(409, name + " ist keine gewöhnliche Datei");
+    if (exists && !overwrite) refuse(409, printableName(name, true) + " gibt es schon; überschreiben?");
+    if (exists && !S_ISREG(existing.st_mode)) refuse(409, printableName(name, true) + " ist keine gewöhnliche Datei");
 
     const WholeWrite saved = writeWholeAt(folder, name, text, 0644, overwrite, ".werkbank-");
     if (saved.failed == WholeWrite::notCreated) {
         refuse(500, "Im Ordner lässt sich keine Datei anlegen: " + std::string(std::strerror(saved.error)));
     }
     if (saved.failed == WholeWrite::notRenamed && saved.error == EEXIST) {
-        refuse(409, name + " gibt es schon; überschreiben?");
+        refuse(409, printableName(name, true) + " gibt es schon; überschreiben?");
     }
-    if (!saved) refuse(500, name + " lässt sich nicht schreiben: " + std::strerror(saved.error));
+    if (!saved) refuse(500, printableName(name, true) + " lässt sich nicht schreiben: " + std::strerror(saved.error));
 }

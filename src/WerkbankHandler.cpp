@@ -18,6 +18,7 @@
 #include "WerkbankDrawing.h"
 #include "WerkbankExample.h"
 #include "WerkbankFolder.h"
+#include "WerkbankFrame.js.h"
 #include "WerkbankJson.h"
 #include "WerkbankPanel.html.h"
 #include "WerkbankRefusal.h"
@@ -46,6 +47,8 @@ WerkbankResponse htmlResponse(std::string body) {
 
 static_assert(werkbankStyle.find("</style") == std::string_view::npos, "Werkbank.css must not hold </style");
 static_assert(werkbankScript.find("</script") == std::string_view::npos, "Werkbank.js must not hold </script");
+static_assert(werkbankFrameScript.find("</script") == std::string_view::npos,
+              "WerkbankFrame.js must not hold </script");
 
 // The Werkbank's own page: the panel above the frame that shows a run.
 std::string werkbankPage() {
@@ -63,6 +66,7 @@ std::string werkbankPage() {
     };
     fill("@PAGE_VERTEX_LIMIT@", pageVertexLimit);
     fill("@PAGE_EDGE_LIMIT@", pageEdgeLimit);
+    panel.replace(panel.find("@FRAME_SCRIPT@"), 14, werkbankFrameScript);
     page += panel;
     page += "<script>\n";
     page += werkbankScript;
@@ -127,20 +131,30 @@ struct Routes {
         const EdgeWeightedGraph G = undirectedOf(run.graph);
         const EdgeWeightedDigraph D = directedOf(run.graph);
         const Trace trace = traceAlgorithm(run.call.algorithm, G, D, run.call.start, run.call.target);
-        const std::string svg = drawingOf(layout, trace, G, D, run.pinned);
-        std::optional<Places> places = run.pinned;
+        bool laidOutAnew = false;
+        const std::string svg = drawingOf(layout, trace, G, D, run.pinned, &laidOutAnew);
+        std::optional<Places> places = laidOutAnew ? std::nullopt : run.pinned;
         if (!places) places = placesOf(svg, run.graph.V);
-        return jsonResponse(
-            runAnswer(pageOf(trace, G, D, svg, run.file), summaryOf(run.call, G, D, trace), trace.result, places));
+        return jsonResponse(runAnswer(pageOf(trace, G, D, svg, shownFile(run, trace)), summaryOf(run.call, G, D, trace),
+                                      trace.result, places, laidOutAnew));
     }
 
-    // The page --html writes for the graph saved under `file`.
+    // The page --html writes for the graph saved under `file`, or, with the
+    // screen's places, the page with every vertex where the screen has it.
     WerkbankResponse page() const {
-        const RunRequest run = runRequestOf(request.body, false);
+        const RunRequest run = runRequestOf(request.body, true);
         const EdgeWeightedGraph G = undirectedOf(run.graph);
         const EdgeWeightedDigraph D = directedOf(run.graph);
         const Trace trace = traceAlgorithm(run.call.algorithm, G, D, run.call.start, run.call.target);
-        return htmlResponse(pageOf(trace, G, D, drawingOf(layout, trace, G, D, std::nullopt), run.file));
+        return htmlResponse(pageOf(trace, G, D, drawingOf(layout, trace, G, D, run.pinned), shownFile(run, trace)));
+    }
+
+    // A file holds one list of edges, the undirected view's: a run on the
+    // directed view after edits that left the views apart says so in its
+    // page, since the file would not give it.
+    static std::string shownFile(const RunRequest& run, const Trace& trace) {
+        if (!trace.directed || viewsEqual(run.graph)) return run.file;
+        return run.file + " (gerichtete Sicht nach Änderungen, nicht die Datei)";
     }
 
     // Choices 8 and 9 of the menu on both views.

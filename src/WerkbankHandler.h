@@ -50,6 +50,10 @@ constexpr std::size_t werkbankNameLimit = 200;
 // no "/", no control byte, not starting with "." (no "..", no hidden files,
 // none of the Werkbank's temporary files).
 std::optional<std::string> badFileName(const std::string& name);
+// Why `name` is no name to save under: a bad file name, or one that holds a
+// character that reads as another text would (a format character such as
+// U+202E, or a C1 control). Files already named so are listed and read.
+std::optional<std::string> badNewFileName(const std::string& name);
 
 // Graphviz as the handler calls it: DOT text and the arguments after the
 // program's name in, SVG out, or nothing after one line on `error`.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 
 #include "Console.h"
 #include "TracePage.h"
@@ -19,13 +21,63 @@ constexpr double coordinateLimit = 1e6;
 // Weights of a fresh example, and of an added edge (the menu reads an int).
 constexpr long long weightLimit = 1000000;
 
+// The deepest request is a graph's edge: the body, the graph, a list, an
+// edge. Deeper nesting is refused while it is read, before it takes memory.
+constexpr int nestingLimit = 8;
+
 std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// A field as the panel names it: the messages reach a user, not a program.
+std::string wordOf(const char* name) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"graph", "Der Graph"},
+        {"vertices", "Knoten"},
+        {"edges", "Kanten"},
+        {"undirected", "Die ungerichtete Sicht"},
+        {"directed", "Die gerichtete Sicht"},
+        {"algorithm", "Verfahren"},
+        {"start", "Start"},
+        {"target", "Ziel"},
+        {"file", "Dateiname"},
+        {"action", "Die Änderung"},
+        {"v", "Kante von"},
+        {"w", "nach"},
+        {"weight", "Gewicht"},
+        {"overwrite", "Überschreiben"},
+        {"seed", "Saat"},
+        {"low", "Gewichte von"},
+        {"high", "bis"},
+        {"equal", "gleiche Gewichte erlaubt"},
+        {"places", "Die Positionen"},
+        {"width", "Die Breite der Zeichnung"},
+        {"height", "Die Höhe der Zeichnung"},
+    };
+    for (const auto& [key, word] : words) {
+        if (std::string_view(key) == name) return word;
+    }
+    return name;
+}
+
+// „Gewicht“ for a field a user fills in; a part of the request the panel
+// fills in itself keeps its sentence's article.
+std::string quoted(const char* name) {
+    const std::string word = wordOf(name);
+    return word.rfind("Die ", 0) == 0 || word.rfind("Der ", 0) == 0 ? word : "„" + word + "“";
+}
 
 json bodyOf(const std::string& text) {
     if (text.size() > werkbankBodyLimit) {
         refuse(413, "Die Anfrage ist größer als " + std::to_string(werkbankBodyLimit) + " Bytes");
     }
-    json value = json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    const json::parser_callback_t nesting = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+            if (depth >= nestingLimit) tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    json value = json::parse(text, nesting, false);
+    if (tooDeep) refuse(400, "Die Anfrage ist tiefer verschachtelt, als eine Anfrage der Werkbank je ist");
     if (value.is_discarded()) refuse(400, "Die Anfrage ist kein gültiges JSON");
     if (!value.is_object()) refuse(400, "Die Anfrage ist kein JSON-Objekt");
     return value;
@@ -33,53 +85,55 @@ json bodyOf(const std::string& text) {
 
 const json& field(const json& body, const char* name) {
     const auto found = body.find(name);
-    if (found == body.end()) refuse(400, std::string("Das Feld '") + name + "' fehlt");
+    if (found == body.end()) refuse(400, "Es fehlt: " + wordOf(name));
     return *found;
 }
 
 long long wholeField(const json& body, const char* name, long long low, long long high) {
     const json& value = field(body, name);
-    if (!value.is_number_integer()) refuse(400, std::string("'") + name + "' ist keine ganze Zahl");
+    if (!value.is_number_integer()) refuse(400, quoted(name) + " ist keine ganze Zahl");
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
-        refuse(400, std::string("'") + name + "' liegt nicht zwischen " + std::to_string(low) + " und " +
-                        std::to_string(high));
+        refuse(400, quoted(name) + " liegt nicht zwischen " + std::to_string(low) + " und " + std::to_string(high));
     }
     const long long number = value.get<long long>();
     if (number < low || number > high) {
-        refuse(400, std::string("'") + name + "' liegt nicht zwischen " + std::to_string(low) + " und " +
-                        std::to_string(high));
+        refuse(400, quoted(name) + " liegt nicht zwischen " + std::to_string(low) + " und " + std::to_string(high));
     }
     return number;
 }
 
 std::string stringField(const json& body, const char* name) {
     const json& value = field(body, name);
-    if (!value.is_string()) refuse(400, std::string("'") + name + "' ist kein Text");
+    if (!value.is_string()) refuse(400, quoted(name) + " ist kein Text");
     return value.get<std::string>();
 }
 
 bool flagField(const json& body, const char* name) {
     const auto found = body.find(name);
     if (found == body.end()) return false;
-    if (!found->is_boolean()) refuse(400, std::string("'") + name + "' ist weder true noch false");
+    if (!found->is_boolean()) refuse(400, quoted(name) + " ist weder ja noch nein");
     return found->get<bool>();
 }
 
-std::string fileFieldOf(const json& body) {
+// A name to read may be any the folder lists; a name to save under must
+// read as itself.
+std::string fileFieldOf(const json& body, bool toSave = false) {
     const std::string name = stringField(body, "file");
-    if (const std::optional<std::string> bad = badFileName(name)) refuse(400, *bad);
+    if (const std::optional<std::string> bad = toSave ? badNewFileName(name) : badFileName(name)) refuse(400, *bad);
     return name;
 }
 
 std::vector<FileEdge> edgesOf(const json& list, int V, const char* name) {
-    if (!list.is_array()) refuse(400, std::string("'") + name + "' ist keine Liste von Kanten");
+    if (!list.is_array()) refuse(400, wordOf(name) + " ist keine Liste von Kanten");
     if (list.size() > static_cast<std::size_t>(pageEdgeLimit))
         refuse(400, tooLargeReason(V, static_cast<int>(list.size())));
     std::vector<FileEdge> edges;
     for (const json& entry : list) {
         if (!entry.is_array() || entry.size() != 3 || !entry[0].is_number_integer() || !entry[1].is_number_integer() ||
             !entry[2].is_number()) {
-            refuse(400, std::string("Eine Kante in '") + name + "' ist nicht [v, w, Gewicht]");
+            refuse(400, std::string(name) == "directed"
+                            ? "Eine Kante der gerichteten Sicht ist nicht [v, w, Gewicht]"
+                            : "Eine Kante der ungerichteten Sicht ist nicht [v, w, Gewicht]");
         }
         const long long v = entry[0].get<long long>();
         const long long w = entry[1].get<long long>();
@@ -96,7 +150,7 @@ std::vector<FileEdge> edgesOf(const json& list, int V, const char* name) {
 
 WerkbankGraph graphOf(const json& body) {
     const json& value = field(body, "graph");
-    if (!value.is_object()) refuse(400, "'graph' ist kein Graph");
+    if (!value.is_object()) refuse(400, "Der Graph der Anfrage ist kein Graph");
     WerkbankGraph graph;
     graph.V = static_cast<int>(wholeField(value, "vertices", 0, pageVertexLimit));
     graph.undirected = edgesOf(field(value, "undirected"), graph.V, "undirected");
@@ -136,10 +190,10 @@ std::optional<Places> placesOf(const json& body, int V) {
     const auto found = body.find("places");
     if (found == body.end() || found->is_null()) return std::nullopt;
     const json& value = *found;
-    if (!value.is_object()) refuse(400, "'places' sind keine Positionen");
+    if (!value.is_object()) refuse(400, "Die Positionen der Zeichnung sind keine Positionen");
     const json& vertices = field(value, "vertices");
     if (!vertices.is_array() || vertices.size() != static_cast<std::size_t>(V)) {
-        refuse(400, "'places' passen nicht zum Graphen");
+        refuse(400, "Die Positionen der Zeichnung passen nicht zum Graphen");
     }
     Places places;
     for (const json& entry : vertices) {
@@ -211,7 +265,7 @@ SaveRequest saveRequestOf(const std::string& body) {
     const json request = bodyOf(body);
     SaveRequest save;
     save.graph = graphOf(request);
-    save.file = fileFieldOf(request);
+    save.file = fileFieldOf(request, true);
     save.overwrite = flagField(request, "overwrite");
     return save;
 }
@@ -229,18 +283,26 @@ ExampleRequest exampleRequestOf(const std::string& body) {
     return example;
 }
 
-std::string filesAnswer(const std::vector<std::string>& names) { return dumped({{"files", names}}); }
+// Each name also as the page shows it, "<U+202E>" for what would turn the
+// text around it.
+std::string filesAnswer(const std::vector<std::string>& names) {
+    std::vector<std::string> shown;
+    for (const std::string& name : names) shown.push_back(printableName(name, true));
+    return dumped({{"files", names}, {"shown", shown}});
+}
 
 std::string openAnswer(const std::string& file, const WerkbankGraph& graph) {
-    return dumped({{"file", file}, {"graph", graphJson(graph)}});
+    return dumped({{"file", file}, {"shown", printableName(file, true)}, {"graph", graphJson(graph)}});
 }
 
 std::string runAnswer(const std::string& page, const RunSummary& summary, const std::string& result,
-                      const std::optional<Places>& places) {
-    return dumped({{"page", page},
+                      const std::optional<Places>& places, bool laidOutAnew) {
+    json answer = {{"page", page},
                    {"summary", summaryJson(summary)},
                    {"result", result},
-                   {"places", places ? placesJson(*places) : json(nullptr)}});
+                   {"places", places ? placesJson(*places) : json(nullptr)}};
+    if (laidOutAnew) answer["redrawn"] = true;
+    return dumped(answer);
 }
 
 std::string editAnswer(const WerkbankGraph& graph, const std::string& message, bool changed) {

@@ -72,7 +72,7 @@ struct RunSummary {
 std::string filesAnswer(const std::vector<std::string>& names);
 std::string openAnswer(const std::string& file, const WerkbankGraph& graph);
 std::string runAnswer(const std::string& page, const RunSummary& summary, const std::string& result,
-                      const std::optional<Places>& places);
+                      const std::optional<Places>& places, bool laidOutAnew = false);
 std::string editAnswer(const WerkbankGraph& graph, const std::string& message, bool changed);
 std::string savedAnswer(const std::string& message, const std::string& file);
 std::string exampleAnswer(const WerkbankGraph& graph, const std::string& file);

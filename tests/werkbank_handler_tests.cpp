@@ -2,9 +2,12 @@
 // names refuse with a status and a German line and leave every file as it
 // was; the edits are the menu's; saves are whole and refuse existing names.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <catch2/catch.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -154,7 +157,7 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
              g["vertices"] = 501;
              r.body = json({{"graph", g}, {"file", "neu.txt"}}).dump();
          },
-         400, "'vertices' liegt nicht zwischen 0 und 500"},
+         400, "„Knoten“ liegt nicht zwischen 0 und 500"},
         {"edges over the limit",
          [](WerkbankRequest& r) {
              json g = graph1Json();
@@ -179,7 +182,20 @@ TEST_CASE("the handler refuses what it must not do, and nothing changes in or ou
              r.body = json({{"graph", g}, {"file", "neu.txt"}}).dump();
          },
          400, "[v, w, Gewicht]"},
-        {"no graph", [](WerkbankRequest& r) { r.body = R"({"file":"neu.txt"})"; }, 400, "'graph' fehlt"},
+        {"no graph", [](WerkbankRequest& r) { r.body = R"({"file":"neu.txt"})"; }, 400, "Es fehlt: Der Graph"},
+        {"nested past the deepest request",
+         [&](WerkbankRequest& r) {
+             r.body = save("neu.txt");
+             r.body.insert(r.body.size() - 1, ",\"x\":" + std::string(8, '[') + std::string(8, ']'));
+         },
+         400, "tiefer verschachtelt"},
+        {"a megabyte of nested arrays",
+         [](WerkbankRequest& r) {
+             r.body = std::string(werkbankBodyLimit / 2, '[') + std::string(werkbankBodyLimit / 2, ']');
+         },
+         400, "tiefer verschachtelt"},
+        {"a name that reads as another", [&](WerkbankRequest& r) { r.body = save("rlo-\u202etxt.exe-graph.txt"); }, 400,
+         "Zeichen, das"},
     };
     for (const Case& c : cases) {
         INFO(c.what);
@@ -390,7 +406,7 @@ TEST_CASE("the handler's edits are the menu's choices 8 and 9 on both views") {
             {{{"graph", graph1Json()}, {"action", "add"}, {"v", 0}, {"w", 99}, {"weight", 1}},
              "99 ist nicht im Graphen"},
             {{{"graph", graph1Json()}, {"action", "add"}, {"v", 0}, {"w", 1}, {"weight", 1.5}},
-             "'weight' ist keine ganze Zahl"},
+             "„Gewicht“ ist keine ganze Zahl"},
             {{{"graph", graph1Json()}, {"action", "umdrehen"}, {"v", 0}, {"w", 1}}, "Unbekannte Änderung"},
         };
         for (const Case& c : cases) {
@@ -500,7 +516,7 @@ TEST_CASE("a fresh example is the same for the same seed, connected, and as aske
     CHECK(example(1, 7, 11, true).body != example(2, 7, 11, true).body);
     CHECK(reason(example(1, 20, 31, false)) == "Für 31 verschiedene Gewichte ist der Bereich zu klein");
     CHECK(example(1, 20, 31, true).status == 200);
-    CHECK(reason(example(1, 5, 3, false)) == "'edges' liegt nicht zwischen 4 und 10");
+    CHECK(reason(example(1, 5, 3, false)) == "„Kanten“ liegt nicht zwischen 4 und 10");
 }
 
 TEST_CASE("a run on the handler is the --html page, and a rerun keeps every vertex in its place") {
@@ -578,4 +594,201 @@ TEST_CASE("a rerun above dot's layered size draws with the real Graphviz, the ve
     INFO(reason(rerun));
     REQUIRE(rerun.status == 200);
     CHECK(json::parse(rerun.body)["places"] == places);
+}
+
+namespace {
+
+json runBody(const json& graph, const char* algorithm, const json& places = nullptr) {
+    json body = {{"graph", graph}, {"algorithm", algorithm}, {"start", 0}, {"file", "g.txt"}, {"places", places}};
+    if (std::string(algorithm) == "dijkstra") body["target"] = 1;
+    return body;
+}
+
+json pathOfFive() {
+    return {{"vertices", 5},
+            {"undirected", json::array({{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}})},
+            {"directed", json::array({{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}})}};
+}
+
+void addEdge(json& graph, int v, int w, int weight) {
+    graph["undirected"].push_back(json::array({v, w, weight}));
+    graph["directed"].push_back(json::array({v, w, weight}));
+}
+
+}  // namespace
+
+TEST_CASE("a drawing that Graphviz fails with the vertices pinned is drawn again, never refused while one draws") {
+    const Workshop workshop;
+    const json places = {{"vertices", json::array({{27, -18}, {27, -90}, {27, -162}, {27, -234}, {27, -306}})},
+                         {"width", 54},
+                         {"height", 324}};
+    json graph = pathOfFive();
+    addEdge(graph, 0, 4, 1);
+
+    SECTION("neato without routed edges, then dot, each asked once") {
+        struct Case {
+            const char* what;
+            int failing;  // of the calls in order: neato with splines, neato, dot
+            std::vector<std::string> calls;
+            bool redrawn;
+        };
+        const std::vector<Case> cases{
+            {"routed edges fail", 1, {"neato -n2 -Gsplines=true", "neato -n2"}, false},
+            {"neato fails with straight edges too", 2, {"neato -n2 -Gsplines=true", "neato -n2", "dot"}, true},
+        };
+        for (const Case& c : cases) {
+            INFO(c.what);
+            std::vector<std::string> calls;
+            const WerkbankLayout failing = [&](const std::string& program, const std::vector<std::string>& arguments,
+                                               const std::string& dot, std::string& error) {
+                std::string call = program;
+                for (const std::string& a : arguments) {
+                    if (a != "-Tsvg") call += " " + a;
+                }
+                calls.push_back(call);
+                if (static_cast<int>(calls.size()) <= c.failing) {
+                    error = program + " ist gescheitert";
+                    return std::optional<std::string>();
+                }
+                return fakeLayout(program, arguments, dot, error);
+            };
+            const WerkbankHandler handler(workshop.folder.string(), secret, port, failing);
+            const WerkbankResponse response =
+                handler.handle(request("POST", "/api/run", runBody(graph, "bfs", places).dump()));
+            REQUIRE(response.status == 200);
+            CHECK(calls == c.calls);
+            const json answer = json::parse(response.body);
+            CHECK(answer.value("redrawn", false) == c.redrawn);
+            // Places the drawing does not have are not handed on.
+            if (c.redrawn) {
+                CHECK(answer["places"].is_null());
+            } else {
+                CHECK(answer["places"] == places);
+            }
+        }
+    }
+
+    SECTION("a neato that aborts: dot draws, with the places of its own drawing") {
+        const fs::path bin = workshop.base / "bin";
+        fs::create_directories(bin);
+        {
+            std::ofstream script(bin / "neato");
+            script << "#!/bin/sh\nwhile read -r line; do :; done\nkill -ABRT $$\n";
+        }
+        fs::permissions(bin / "neato", fs::perms::owner_all);
+        fs::create_symlink("/usr/bin/dot", bin / "dot");
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", bin.c_str(), 1);
+        const WerkbankHandler handler(workshop.folder.string(), secret, port, graphvizLayout());
+        const WerkbankResponse response =
+            handler.handle(request("POST", "/api/run", runBody(graph, "bfs", places).dump()));
+        setenv("PATH", path.c_str(), 1);
+        REQUIRE(response.status == 200);
+        const json answer = json::parse(response.body);
+        CHECK(answer["redrawn"] == true);
+        CHECK(answer["places"]["vertices"].size() == 5);
+        CHECK(answer["page"].get<std::string>().find("<g id=\"v4\" class=\"node\"") != std::string::npos);
+    }
+
+    SECTION("the edits that made Graphviz's neato abort, against the real one") {
+        const WerkbankHandler handler(workshop.folder.string(), secret, port, graphvizLayout());
+        json rerun = pathOfFive();
+        json placesNow = nullptr;
+        for (const int weight : {0, 1, 2}) {
+            if (weight > 0) addEdge(rerun, 0, 4, weight);
+            INFO("0-4 added " << weight << " times");
+            const WerkbankResponse response =
+                handler.handle(request("POST", "/api/run", runBody(rerun, "bfs", placesNow).dump()));
+            REQUIRE(response.status == 200);
+            const json answer = json::parse(response.body);
+            CHECK(answer["page"].get<std::string>().find("<g id=\"v4\" class=\"node\"") != std::string::npos);
+            placesNow = answer["places"];
+            CHECK(placesNow["vertices"].size() == 5);
+        }
+    }
+}
+
+TEST_CASE("the listing names every readable graph file, as the page shows names, and rereads only what changed") {
+    const Workshop workshop;
+    const std::string reversing = "rlo-\xe2\x80\xaetxt.exe-graph.txt";
+    std::ofstream(workshop.folder / reversing, std::ios::binary) << graph1;
+    std::ofstream(workshop.folder / "leer\xc2\x85.txt", std::ios::binary) << "3\n5\n";
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    const auto list = [&] { return json::parse(handler.handle(request("GET", "/api/files")).body); };
+
+    const json listed = list();
+    CHECK(listed["files"] == json::array({"graph1.txt", reversing}));
+    CHECK(listed["shown"] == json::array({"graph1.txt", "rlo-<U+202E>txt.exe-graph.txt"}));
+    const WerkbankResponse opened = handler.handle(request("POST", "/api/open", json({{"file", reversing}}).dump()));
+    REQUIRE(opened.status == 200);
+    CHECK(json::parse(opened.body)["shown"] == "rlo-<U+202E>txt.exe-graph.txt");
+    const WerkbankResponse broken =
+        handler.handle(request("POST", "/api/open", json({{"file", "leer\xc2\x85.txt"}}).dump()));
+    CHECK(reason(broken) == "leer<U+0085>.txt konnte nicht eingelesen werden: Missing edges!");
+
+    // Saving under such a name is refused, whichever the character.
+    for (const char* bad : {"\xe2\x80\x8b", "\xe2\x80\xae", "\xef\xbb\xbf", "\xe2\x81\xa6", "\xd8\x9c", "\xc2\x85"}) {
+        const std::string name = std::string("neu") + bad + ".txt";
+        INFO(name);
+        CHECK(badFileName(name) == std::nullopt);
+        REQUIRE(badNewFileName(name));
+        CHECK_THAT(*badNewFileName(name), Catch::StartsWith("Der Dateiname enthält <U+"));
+    }
+    CHECK(badNewFileName("Übung 3 – 名前.txt") == std::nullopt);
+
+    // Same size, same modification time: the verdict held is kept.
+    const fs::path file = workshop.folder / "graph1.txt";
+    struct stat before {};
+    REQUIRE(stat(file.c_str(), &before) == 0);
+    std::string broken1 = graph1;
+    broken1[0] = 'x';
+    {
+        std::fstream rewrite(file, std::ios::in | std::ios::out | std::ios::binary);
+        rewrite << broken1;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    REQUIRE(utimensat(AT_FDCWD, file.c_str(), times, 0) == 0);
+    CHECK(list()["files"] == json::array({"graph1.txt", reversing}));
+    // A new modification time: read again.
+    const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    REQUIRE(utimensat(AT_FDCWD, file.c_str(), later, 0) == 0);
+    CHECK(list()["files"] == json::array({reversing}));
+}
+
+TEST_CASE("a request nested deeper than any of the panel's is refused as it is read, one at the limit is not") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    for (const int depth : {7, 8}) {
+        std::string body = json({{"file", "graph1.txt"}}).dump();
+        body.insert(body.size() - 1, ",\"x\":" + std::string(depth, '[') + std::string(depth, ']'));
+        INFO(depth);
+        const WerkbankResponse response = handler.handle(request("POST", "/api/open", body));
+        CHECK(response.status == (depth == 7 ? 200 : 400));
+    }
+}
+
+TEST_CASE("a page of the directed view that the saved file would not give says so") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    // File 2 1 / 0 1 5 after deleting (1 ; 0): the undirected 0-1 goes, the directed 0->1 stays.
+    const json apart = {{"vertices", 2}, {"undirected", json::array()}, {"directed", json::array({{0, 1, 5}})}};
+    const json same = {{"vertices", 2}, {"undirected", json::array()}, {"directed", json::array()}};
+    const std::string note = "g.txt (gerichtete Sicht nach Änderungen, nicht die Datei)";
+    struct Case {
+        json graph;
+        const char* algorithm;
+        bool named;
+    };
+    for (const Case& c : {Case{apart, "dijkstra", true}, Case{apart, "prim", false}, Case{same, "dijkstra", false}}) {
+        INFO(c.algorithm << " " << c.graph.dump());
+        for (const char* route : {"/api/run", "/api/page"}) {
+            const WerkbankResponse response =
+                handler.handle(request("POST", route, runBody(c.graph, c.algorithm).dump()));
+            REQUIRE(response.status == 200);
+            const std::string page = std::string(route) == "/api/run"
+                                         ? json::parse(response.body)["page"].get<std::string>()
+                                         : response.body;
+            CHECK((page.find(note) != std::string::npos) == c.named);
+        }
+    }
 }

@@ -243,17 +243,24 @@ try:
     check(wait_for(lambda: driver.switch_to.alert.text == "neu.txt gibt es schon; überschreiben?"),
           "saving over neu.txt asks no question")
     driver.switch_to.alert.dismiss()
-    check(wait_for(lambda: message() == "neu.txt gibt es schon; überschreiben?"), f"refused save says {message()!r}")
+    check(wait_for(lambda: message() == "Nicht gespeichert: neu.txt bleibt, wie es war"),
+          f"refused save says {message()!r}")
     with open(saved, "rb") as f:
         check(f.read() == saved_bytes, "a refused save changed neu.txt")
 
     driver.find_element(By.ID, "wb-save-page").click()
     download = os.path.join(downloads, "neu-prim.html")
     check(wait_for(lambda: os.path.exists(download) and os.path.getsize(download) > 0), "no page downloaded")
+    # After edits the page keeps the screen's drawing; all else is what
+    # --html writes for neu.txt.
     html = subprocess.run([program, "--html", "neu.txt", "prim", "0"], cwd=folder, capture_output=True,
-                          check=True).stdout
+                          check=True).stdout.decode()
+    without_drawing = lambda page: re.sub(r"<svg.*?</svg>", "", page, flags=re.S)
     with open(download, "rb") as f:
-        check(f.read() == html, "the downloaded page is not what --html writes for neu.txt")
+        handout = f.read().decode()
+    check(without_drawing(handout) == without_drawing(html), "the downloaded page is not what --html writes for neu.txt")
+    screen_svg = re.search(r"<svg.*?</svg>", page_bytes(), re.S).group(0)
+    check(re.search(r"<svg.*?</svg>", handout, re.S).group(0) == screen_svg, "the downloaded drawing is not the screen's")
 
     # A fresh example in exercise mode, answered by a student who reads the
     # questions off the recorded run of the same graph.

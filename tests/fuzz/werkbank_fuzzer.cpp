@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool saved = false;
     for (const auto& entry : fs::directory_iterator(place.folder)) {
         const std::string name = entry.path().filename().string();
-        require(!badFileName(name), "only plain names are written");
+        require(!badNewFileName(name), "only plain names that read as themselves are written");
         require(entry.is_regular_file(), "only files are written");
         if (name == "graph1.txt" && contents(entry.path()) == graph1) continue;
         require(response.status == 200 && request.path == "/api/save", "only a save writes");
