@@ -62,8 +62,9 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
         out.trace.resultEdges.push_back(name);
         weight += e.weight();
         bringing = text;
-        // The table and the weight say what the step did at once; the
-        // joining step that follows only marks the vertex and queues.
+        // The table, the drawing and the weight say what the step did at
+        // once; the joining step that follows only queues.
+        out.change(TraceChange::mark, joining);
         out.cell(joining, 0, "ja");
         out.cell(joining, 1, text);
         out.note("Gewicht bisher: " + number(weight));
