@@ -146,6 +146,7 @@
     probe.removeAttribute("style");
     probe.style.cssText = "position: absolute; visibility: hidden; min-height: 0; left: 0; top: 0; width: " +
       line.getBoundingClientRect().width + "px";
+    probe.style.font = getComputedStyle(line).font;
     line.parentNode.appendChild(probe);
     // The longest texts are the tallest; a long run need not lay out every one.
     const texts = [...new Set(steps.map(step => step.t))].sort((a, b) => b.length - a.length).slice(0, 40);

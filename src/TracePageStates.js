@@ -76,7 +76,7 @@
     for (const [v, g] of vertices) {
       // Dijkstra's result keeps the table's "heraus" and marks the path apart.
       g.classList.toggle("marked", atResult && !dijkstraPath ? resultVertices.has(v) : s.m.has(v));
-      g.classList.toggle("waiting", !atResult && s.p.has(v));
+      g.classList.toggle("waiting", (!atResult || dijkstraPath) && s.p.has(v));
       g.classList.toggle("current", !!step && step.v === v);
       g.classList.toggle("scanned", scanned === v);
       for (let t = 0; t < treeLooks.length; ++t) g.classList.remove("tree-" + t);

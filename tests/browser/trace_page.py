@@ -105,12 +105,13 @@ def rank_of(text):
 
 
 def expected_prim(steps, edges):
-    """Marked vertices and tree edges after each step, read off the lines."""
+    """Marked vertices and tree edges after each step, read off the lines: a
+    vertex is in the tree from the step that keeps its edge on, as the table says."""
     marked, tree, states = set(), set(), []
     for line, _ in steps:
-        m = re.search(r": (\d+) kommt in den Baum", line)
+        m = re.search(r": (\d+) kommt in den Baum|behalten, (\d+) ist neu", line)
         if m:
-            marked.add(int(m.group(1)))
+            marked.add(int(m.group(1) or m.group(2)))
         m = re.search(r": (\d+)-(\d+) \[([^\]]+)\]((?: \([^)]*\))?) aus der Warteschlange: behalten", line)
         if m:
             tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False, rank_of(m.group(4))))
