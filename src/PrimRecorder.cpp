@@ -41,9 +41,10 @@ void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
         }
         joined = -1;
     }
-    waiting.firstOut(shownEntries, first);
+    waiting.firstOut(shownEntries, first, firstNames);
     queueLine(line, first, pq.size());
     out.container(line);
+    out.pageContainer(first, firstNames, pq.size(), marks);
 }
 
 void PrimRecorder::edgeTaken(const Edge& e, bool kept) {

@@ -128,7 +128,7 @@
       // A queued edge that is no tie is heavier than the one taken.
       if (s.w.has(value)) return edgeName(value) + " wartet zwar, ist aber schwerer als " + edgeName(f.answer) + ".";
       if (s.b.has(value) || s.g.has(value)) return edgeName(value) + " hat die Warteschlange schon verlassen.";
-      return edgeName(value) + neverQueued(value, s);
+      return edgeName(value) + neverQueued(value);
     }
     if (f.kind === "vertex" && run.algorithm === "dijkstra") {
       const [d, , where] = s.cells[value];
@@ -139,8 +139,8 @@
 
   // Why an edge outside the queue that never left it is there: Prim queues
   // an edge when one end joins the tree and the other is not in it, so a
-  // loop, an edge between two vertices of the tree and an edge the start
-  // cannot reach never enter the queue.
+  // loop and an edge the start cannot reach never enter the queue. (An
+  // edge between two vertices of the tree was queued when the first joined.)
   const reached = new Set(run.start >= 0 ? [run.start] : []);
   for (let grew = true; grew;) {
     grew = false;
@@ -148,11 +148,10 @@
       if (reached.has(a) !== reached.has(b)) { reached.add(a); reached.add(b); grew = true; }
     }
   }
-  function neverQueued(e, s) {
+  function neverQueued(e) {
     const [a, b] = ends[e] || [-1, -1];
     if (a === b) return " wird nie eingereiht: eine Schleife führt zu keinem neuen Knoten.";
     if (run.algorithm === "prim" && !reached.has(a)) return " wird nie eingereiht: sie liegt in einer anderen Komponente als der Startknoten.";
-    if (run.algorithm === "prim" && s.m.has(a) && s.m.has(b)) return " wird nie eingereiht: beide Enden sind schon im Baum.";
     return " ist noch nicht in der Warteschlange.";
   }
 

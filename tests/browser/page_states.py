@@ -69,7 +69,17 @@ def edge_ends(dot_text):
     return found
 
 
+pages = {}
+
+
 def page_of(graph, algorithm):
+    """(name, address, arguments) of the run's page, written once."""
+    if (graph, algorithm) not in pages:
+        pages[graph, algorithm] = write_page(graph, algorithm)
+    return pages[graph, algorithm]
+
+
+def write_page(graph, algorithm):
     args = [graph, *ALGORITHMS[algorithm]]
     if graph == "graph1.txt" and algorithm == "dijkstra":
         args = [graph, "dijkstra", "0", "6"]
@@ -413,6 +423,7 @@ def check_keys_and_views(driver):
 
 
 def main():
+    started = time.monotonic()
     driver, _ = make_driver()
     try:
         viewport(driver, 1280, 800)
@@ -443,6 +454,7 @@ def main():
         check(not errors, f"the browser logged errors: {errors[:3]}")
     finally:
         driver.quit()
+    print(f"{mode}: {time.monotonic() - started:.1f} s")
     if failures:
         sys.exit(f"{len(failures)} page checks failed")
     print("page checks passed")
