@@ -3,7 +3,7 @@
 # text of the program (docs/NAME.dot) and Graphviz's drawing of it
 # (docs/NAME.svg); and one step of the --html page of Dijkstra from 0 to 6, with its table and its line,
 # on graph1.txt, as headless Chromium shows it (docs/graph1-dijkstra-step.png); the two pages of the
-# worksheet of Prim from 0 after step 8 as Chromium prints it on A4 (docs/graph1-prim-worksheet-1.png and -2.png,
+# worksheet of Prim from 0 after step 7 as Chromium prints it on A4 (docs/graph1-prim-worksheet-1.png and -2.png,
 # through pdftoppm); and a small page to open without the program, breadth-first search on graph1.txt
 # (docs/page-sample.html).
 #
@@ -45,7 +45,7 @@ echo "docs/graph1-dijkstra-step.png"
 "$program" --html data/graph1.txt prim 0 >"$work/prim.html"
 printf '%s\n' '<script>window.print = () => {}; document.getElementById("print-worksheet").click();</script>' \
   >>"$work/prim.html"
-chromium "${flags[@]}" --no-pdf-header-footer --print-to-pdf="$work/worksheet.pdf" "file://$work/prim.html#schritt-8" \
+chromium "${flags[@]}" --no-pdf-header-footer --print-to-pdf="$work/worksheet.pdf" "file://$work/prim.html#schritt-7" \
   >/dev/null 2>&1
 pdftoppm -png -r 60 "$work/worksheet.pdf" "$work/worksheet"
 for page in 1 2; do

@@ -75,6 +75,7 @@
       }
     } else {
       g.appendChild(make("path", { d: "M2,12 L42,12", stroke: "black" }));
+      if (states.includes("path")) g.appendChild(make("path", { d: "M2,12 L42,12", class: "path-core" }));
     }
     picture.appendChild(g);
     li.appendChild(picture);

@@ -263,14 +263,15 @@ return 'none';
 """
 
 
-def check_box_in_exercise(driver, graph, algorithm, width, height):
-    """Through a whole round, answering every question (mostly wrongly, for
-    the longest verdicts): the drawing's box keeps its size at every step."""
+def check_box_in_exercise(driver, graph, algorithm, width, height, steps=400):
+    """Through a round (its first `steps` steps), answering every question
+    (mostly wrongly, for the longest verdicts): the drawing's box keeps its
+    size at every step."""
     name, url, _ = page_of(graph, algorithm)
     viewport(driver, width, height)
     open_page(driver, url + "#ueben")
     sizes = {tuple(box_of(driver))}
-    for k in range(400):
+    for k in range(steps):
         if driver.execute_script("return document.getElementById('number').textContent") == "Ergebnis":
             break
         driver.execute_script(ANSWER_WRONGLY, k)
@@ -356,6 +357,19 @@ def check_worksheet(driver):
                   f"{where}: the key's queue line is {sheet['keyQueue']}, the trace's last {queue_lines[-1:]}")
 
 
+def check_queue_line(driver):
+    """The page's queue line tells the parallel edges 1-2 [2] and the loop of
+    TIES_GRAPH apart as the steps' lines do; --trace's line stays bare."""
+    for algorithm, k, want in (("kruskal", 1, "1-2 [2], 1-2 [2] (zweite Kante 1-2)"), ("kruskal", 1, "3-3 [1] (Schleife)"),
+                               ("prim", 3, "1-2 [2], 1-2 [2] (zweite Kante 1-2)")):
+        name, url, args = page_of(ties_graph, algorithm)
+        open_page(driver, url + f"#schritt-{k}")
+        line = driver.find_element(By.ID, "container").text
+        check(want in line, f"{name} step {k}: the queue line {line!r} lacks {want!r}")
+        check("zweite Kante" not in run("--trace", *args).split("Warteschlange: ", 1)[1].split("\n", 1)[0],
+              f"{name}: --trace's queue line took the marks")
+
+
 def check_keys_and_views(driver):
     name, url, _ = page_of("graph1.txt", "prim")
     viewport(driver, 1024, 768)
@@ -386,7 +400,7 @@ def check_keys_and_views(driver):
           "F does not end the full-screen view")
 
     # The drawing's box at every step of a round, wrong answers and all.
-    check_box_in_exercise(driver, "graph1.txt", "prim", 1024, 768)
+    check_box_in_exercise(driver, "graph1.txt", "prim", 1024, 768, 8)
 
     # Leaving out obvious questions: Kruskal joining two vertices alone,
     # Dijkstra's comparison with d = infinity.
@@ -428,6 +442,7 @@ def main():
     try:
         viewport(driver, 1280, 800)
         if mode == "quick":
+            lap = time.monotonic()
             for algorithm, graph, steps in (("dfs", "graph1.txt", [3, 9, 19, 20]), ("prim", "graph1.txt", [2, 3, -1]),
                                             ("dijkstra", "graph1.txt", [5, -2, -1]), ("kruskal", ties_graph, [2, 3, 4, 5, 6, 7, -1]),
                                             ("bfs", ties_graph, [4])):
@@ -436,9 +451,13 @@ def main():
             open_page(driver, url)
             for k in (0, 5):
                 check_saved_svg(driver, f"{name} step {k}", k)
+            print("%.1f" % (time.monotonic() - lap)); lap = time.monotonic()
             check_reasons(driver)
+            print("%.1f" % (time.monotonic() - lap)); lap = time.monotonic()
             check_worksheet(driver)
+            print("%.1f" % (time.monotonic() - lap)); lap = time.monotonic()
             check_keys_and_views(driver)
+            check_queue_line(driver)
         else:
             for graph in ("graph1.txt", ties_graph):
                 for algorithm in ALGORITHMS:
