@@ -381,9 +381,18 @@ def check_keys_and_views(driver):
     driver.find_element(By.ID, "drawing").send_keys(Keys.PAGE_UP)
     check(driver.find_element(By.ID, "number").text == "Schritt 1 von 18", "PageUp does not step back")
 
-    # Vertex numbers and weights at least as large as the table's text.
-    table, smallest, count = driver.execute_script(LABELS)
-    check(count > 0 and smallest >= table - 0.01, f"{name} at 1024x768: labels of {smallest:.1f} px, table {table} px")
+    # Vertex numbers and weights at least as large as the table's text,
+    # where the drawing is scaled down to half of dot's size (graph3.txt at
+    # 1024x768, and graph1.txt under a panel of 255 px).
+    for graph, width, height in (("graph3.txt", 1024, 768), ("graph1.txt", 1024, 513)):
+        viewport(driver, width, height)
+        open_page(driver, page_of(graph, "prim")[1])
+        table, smallest, count = driver.execute_script(LABELS)
+        check(count > 0 and smallest >= table - 0.01,
+              f"{graph} at {width}x{height}: labels of {smallest:.1f} px, table {table} px")
+        driver.save_screenshot(os.path.join(out_dir, f"labels-{graph[:-4]}-{width}x{height}.png"))
+    viewport(driver, 1024, 768)
+    open_page(driver, url + "#schritt-1")
 
     # The full-screen view: drawing, step line and table; the drawing grows.
     before = box_of(driver)
@@ -479,4 +488,5 @@ def main():
     print("page checks passed")
 
 
-main()
+if __name__ == "__main__":
+    main()
