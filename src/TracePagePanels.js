@@ -165,6 +165,8 @@
   function fitColumns() {
     const stage = document.querySelector(".stage");
     if (!whole || getComputedStyle(stage).display !== "grid") return;
+    // From the same start every time, so that the same window gets the same share.
+    stage.style.removeProperty("--drawing-share");
     for (let round = 0; round < 2; ++round) {
       const height = el("drawing").getBoundingClientRect().height;
       const share = Math.min(0.7, Math.max(0.4, height * whole[2] / whole[3] / stage.clientWidth));

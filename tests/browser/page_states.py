@@ -408,8 +408,13 @@ def check_keys_and_views(driver):
     check(driver.execute_script("return document.body.classList.contains('full-view')") is False and box_of(driver) == before,
           "F does not end the full-screen view")
 
-    # The drawing's box at every step of a round, wrong answers and all.
+    # The drawing's box at every step of a round, wrong answers and all; a
+    # star's centre queues 24 edges, whose step line takes three lines.
     check_box_in_exercise(driver, "graph1.txt", "prim", 1024, 768, 8)
+    star = os.path.join(os.path.abspath(out_dir), "star.txt")
+    with open(star, "w") as f:
+        f.write("25 24\n" + "".join(f"0 {v} {v % 3 + 1}\n" for v in range(1, 25)))
+    check_box_in_exercise(driver, star, "prim", 1024, 768, 6)
 
     # Leaving out obvious questions: Kruskal joining two vertices alone,
     # Dijkstra's comparison with d = infinity.
@@ -417,8 +422,11 @@ def check_keys_and_views(driver):
         name, url, _ = page_of(graph, algorithm)
         for leave_out in (False, True):
             open_page(driver, url + "#ueben")
+            option = driver.find_element(By.ID, "skip-obvious")
+            if leave_out and not check(option.is_displayed(), f"{name}: no option to leave out obvious questions"):
+                break
             if leave_out:
-                driver.find_element(By.ID, "skip-obvious").click()
+                option.click()
             for k in obvious + asked:
                 go(driver, f"#ueben-schritt-{k}")
                 question = driver.find_element(By.ID, "question").text
