@@ -13,9 +13,10 @@ behaviours (reasons of wrong answers worked by hand, the worksheet at the
 last step, the saved SVG's legend, the label sizes, the keys, the
 full-screen view, leaving out obvious questions, the note where playing
 stops); "walk" takes every step of the five algorithms on graph1.txt and
-TIES_GRAPH, with the saved SVG at every step and the drawing's box in
-exercise mode at 1024x768 and 1920x1080.
+TIES_GRAPH, with the saved SVG and the worksheet's two A4 pages at every
+step and the drawing's box in exercise mode at 1024x768 and 1920x1080.
 """
+import base64
 import json
 import os
 import re
@@ -240,6 +241,15 @@ def check_saved_svg(driver, where, k):
         "return [...document.querySelectorAll('#legend li')].map(li => li.textContent.trim());")
     check(not saved["cut"], f"{where}: the saved SVG ({saved['width']} wide) cuts {saved['cut']}")
     check(all(entry in saved["legend"] for entry in legend), f"{where}: the saved SVG lacks legend entries")
+
+
+def worksheet_pages(driver, k):
+    """The pages of the worksheet at step k as Chromium prints it on A4."""
+    go(driver, f"#schritt-{k}")
+    driver.execute_script("window.print = () => {}; document.getElementById('print-worksheet').click();")
+    pdf = base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})["data"])
+    driver.execute_script("delete document.body.dataset.print;")
+    return len(re.findall(rb"/Type\s*/Page(?![a-zA-Z])", pdf))
 
 
 def box_of(driver):
@@ -483,6 +493,11 @@ def main():
                     open_page(driver, url)
                     for k in range(len(dump(*args)) + 1):
                         check_saved_svg(driver, f"{name} step {k}", k)
+                    # The worksheet on two pages at every step, the drawing as large as that allows.
+                    for k in range(len(dump(*args)) + 1):
+                        open_page(driver, url)
+                        pages = worksheet_pages(driver, k)
+                        check(pages == 2, f"{name}: the worksheet at step {k} prints on {pages} pages")
                     for width, height in ((1024, 768), (1920, 1080)):
                         check_box_in_exercise(driver, graph, algorithm, width, height)
                     viewport(driver, 1280, 800)
