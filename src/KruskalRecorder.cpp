@@ -40,9 +40,10 @@ void KruskalRecorder::queueChanged(const EdgePriorityQueue& pq) {
         for (int name = 0; name < edgeCount; ++name) out.change(TraceChange::queue, name);
         out.note("Gewicht bisher: 0");
     }
-    waiting.firstOut(shownEntries, first);
+    waiting.firstOut(shownEntries, first, firstNames);
     queueLine(line, first, pq.size());
     out.container(line);
+    out.pageContainer(first, firstNames, pq.size(), marks);
 }
 
 void KruskalRecorder::edgeTaken(const Edge& e, bool kept) {

@@ -35,5 +35,6 @@ private:
     NamedEdgeQueue waiting;
     double weight = 0.0;
     std::vector<Edge> first;  // the queue line's edges
+    std::vector<int> firstNames;
     std::string line;
 };

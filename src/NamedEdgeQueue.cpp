@@ -34,10 +34,20 @@ int NamedEdgeQueue::pop() {
 }
 
 void NamedEdgeQueue::firstOut(std::size_t k, std::vector<Edge>& edges) {
-    const std::deque<Edge>& first = prefix.follow(
+    std::vector<int> names;
+    firstOut(k, edges, names);
+}
+
+void NamedEdgeQueue::firstOut(std::size_t k, std::vector<Edge>& edges, std::vector<int>& names) {
+    const std::deque<std::size_t>& first = prefix.follow(
         heap.size(), [this](std::size_t i) { return heap[i]; }, After(), k,
-        [this](const Place& place) { return entries[place.at].edge; });
-    edges.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(std::min(k, first.size())));
+        [](const Place& place) { return place.at; });
+    edges.clear();
+    names.clear();
+    for (std::size_t i = 0; i < k && i < first.size(); ++i) {
+        edges.push_back(entries[first[i]].edge);
+        names.push_back(entries[first[i]].name);
+    }
 }
 
 std::vector<int> NamedEdgeQueue::tiesOfTop() const {

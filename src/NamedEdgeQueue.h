@@ -25,6 +25,8 @@ public:
     // after a pop, which only moves the order on by one. Kruskal's queue
     // only pops once it is full, Prim's pops more often than it joins.
     void firstOut(std::size_t k, std::vector<Edge>& edges);
+    // The same with their names.
+    void firstOut(std::size_t k, std::vector<Edge>& edges, std::vector<int>& names);
 
 private:
     struct Entry {
@@ -40,5 +42,5 @@ private:
         std::size_t at;  // index in entries
     };
     std::vector<Place> heap;
-    HeapPrefix<Place, Edge> prefix;  // keeps the edges of the places it played
+    HeapPrefix<Place, std::size_t> prefix;  // keeps the entries of the places it played
 };

@@ -42,9 +42,10 @@ void PrimRecorder::queueChanged(const EdgePriorityQueue& pq) {
         }
         joined = -1;
     }
-    waiting.firstOut(shownEntries, first);
+    waiting.firstOut(shownEntries, first, firstNames);
     queueLine(line, first, pq.size());
     out.container(line);
+    out.pageContainer(first, firstNames, pq.size(), marks);
 }
 
 void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
@@ -63,8 +64,9 @@ void PrimRecorder::edgeTaken(const Edge& e, bool kept) {
         out.trace.resultEdges.push_back(name);
         weight += e.weight();
         bringing = text;
-        // The table and the weight say what the step did at once; the
-        // joining step that follows only marks the vertex and queues.
+        // The table, the drawing and the weight say what the step did at
+        // once; the joining step that follows only queues.
+        out.change(TraceChange::mark, joining);
         out.cell(joining, 0, "ja");
         out.cell(joining, 1, text);
         out.note("Gewicht bisher: " + number(weight));

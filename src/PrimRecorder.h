@@ -32,5 +32,6 @@ private:
     double weight = 0.0;      // of the kept edges, summed in their order as PrimMST::weight does
     std::string bringing;     // the kept edge whose new vertex joins next
     std::vector<Edge> first;  // the queue line's edges
+    std::vector<int> firstNames;
     std::string line;
 };

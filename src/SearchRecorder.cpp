@@ -109,7 +109,8 @@ void SearchRecorder::vertexFinished(int v) {
     out.step(TraceEvent::dfsReturn,
              number(v) + " fertig, alle Kanten angesehen: " +
                  (held.empty() ? "die Suche endet" : "zurück zu " + number(held.back())),
-             v);
+             // The search goes on at the new top of the stack, as the table shows.
+             held.empty() ? -1 : held.back());
     out.change(TraceChange::unwaiting, v);
     out.cell(v, 2, "");
     showContainer();

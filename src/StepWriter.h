@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "StepTexts.h"
 #include "Trace.h"
 
 // Steps appended to a trace; the container line goes with a step only when
@@ -30,6 +31,10 @@ public:
     std::size_t stepCount() const { return forPage() ? trace.steps.size() : written + (hasPending ? 1 : 0); }
     void change(TraceChange::Kind kind, int id, std::string label = "");
     void container(const std::string& line);
+    // For the page, when this step changed the queue line: the same line
+    // with the marks that tell parallel edges and loops apart.
+    void pageContainer(const std::vector<Edge>& first, const std::vector<int>& names, std::size_t total,
+                       const EdgeMarks& marks);
     const std::string& shownContainer() const { return shown; }
     // The table's columns and its cells before the first step.
     void table(std::vector<std::string> columns, std::vector<std::string> names,

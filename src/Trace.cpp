@@ -153,6 +153,20 @@ void StepWriter::container(const std::string& line) {
     shown = line;
 }
 
+void StepWriter::pageContainer(const std::vector<Edge>& first, const std::vector<int>& names, std::size_t total,
+                               const EdgeMarks& marks) {
+    if (!forPage() || stepCount() == 0 || current().container.empty()) return;
+    std::string line;
+    bool marked = false;
+    containerLine(line, "Warteschlange", first.size(), total, ", ", [&](std::string& text, std::size_t k) {
+        appendEdge(text, first[k]);
+        const std::string mark = marks.of(names[k]);
+        marked = marked || !mark.empty();
+        text += mark;
+    });
+    if (marked) current().pageContainer = std::move(line);
+}
+
 void StepWriter::table(std::vector<std::string> columns, std::vector<std::string> names,
                        std::vector<std::vector<std::string>> first) {
     if (!forPage()) return;

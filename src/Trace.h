@@ -106,6 +106,9 @@ struct TraceQuestion {
 struct TraceStep {
     std::string text;       // what happened, without "Schritt N: "
     std::string container;  // "Warteschlange: ..." or "Stapel: ..." when this step changed it
+    // The page's container line where it tells parallel edges and loops
+    // apart as the steps' lines do; empty where it is the container line.
+    std::string pageContainer;
     int vertex = -1;        // the vertex in focus, -1 for none
     int edge = -1;          // the edge in focus, -1 for none
     TraceEvent event = TraceEvent::dfsStart;

@@ -149,7 +149,7 @@ void writeSteps(std::ostream& out, const Trace& trace, const PageGraph& graph) {
     for (std::size_t k = 0; k < trace.steps.size(); ++k) {
         const TraceStep& step = trace.steps[k];
         out << (k == 0 ? "" : ",") << "\n{\"t\":" << jsonString("Schritt " + std::to_string(k + 1) + ": " + step.text)
-            << ",\"c\":" << jsonString(step.container) << ",\"v\":" << step.vertex << ",\"e\":" << step.edge
+            << ",\"c\":" << jsonString(step.pageContainer.empty() ? step.container : step.pageContainer) << ",\"v\":" << step.vertex << ",\"e\":" << step.edge
             << ",\"l\":" << pseudoCodeLine(step.event) << ",\"d\":[";
         changes.apply(drawing, step);
         writeDrawingChanges(out, changes);

@@ -142,6 +142,9 @@
     const band = line.cloneNode(false);
     band.setAttribute("class", "hit");
     g.insertBefore(band, line);
+    const core = line.cloneNode(false);
+    core.setAttribute("class", "path-core");
+    g.insertBefore(core, line.nextSibling);
     const label = g.querySelector("text");
     if (label && line.getTotalLength) {
       const middle = line.getPointAtLength(line.getTotalLength() / 2);

@@ -9,7 +9,25 @@
   const answers = new Map();  // step index -> {value, right, verdict}
   const skipped = new Set();
   let hint = null;            // {at, text}: a word on the student's last click, for this step only
-  const questionAt = k => (practising && k >= roundFrom && k < steps.length ? steps[k].q : null);
+  let halted = null;          // {at, text}: why playing stopped here
+  // Questions whose answer no one can miss: Dijkstra's comparison with
+  // d = ∞, Kruskal joining two vertices that are still alone. Found once,
+  // walking the steps' changes.
+  const obvious = new Set();
+  if (run.algorithm === "dijkstra" || run.algorithm === "kruskal") {
+    const inTree = new Set();
+    const d = run.table.map(row => row[0]);
+    steps.forEach((step, k) => {
+      const [a, b] = ends[step.e] || [-1, -1];
+      if (step.q && step.q.kind === "choice" && a >= 0) {
+        if (run.algorithm === "dijkstra" ? d[b] === "∞" : a !== b && !inTree.has(a) && !inTree.has(b)) obvious.add(k);
+      }
+      for (const [kind, id, on] of step.d) if (kind === "m") { if (on) inTree.add(id); else inTree.delete(id); }
+      for (const [v, column, text] of step.x) if (column === 0) d[v] = text;
+    });
+  }
+  const asks = k => !!steps[k].q && !(el("skip-obvious").checked && obvious.has(k));
+  const questionAt = k => (practising && k >= roundFrom && k < steps.length && asks(k) ? steps[k].q : null);
   const questionOpen = () => !!questionAt(at) && !answers.has(at) && !skipped.has(at);
 
   function go(k) {
@@ -25,7 +43,7 @@
     let right = 0;
     let passed = 0;
     for (let k = roundFrom; k < steps.length; ++k) {
-      if (!steps[k].q) continue;
+      if (!asks(k)) continue;
       ++total;
       if (answers.has(k)) { ++passed; if (answers.get(k).right) ++right; } else if (skipped.has(k)) ++passed;
     }
@@ -41,6 +59,7 @@
     for (const g of [...vertices.values(), ...edges.values()]) g.setAttribute("tabindex", practising ? "0" : "-1");
     el("choices").textContent = "";
     el("score").textContent = practising ? score() : "";
+    el("halt-note").textContent = practising && halted && halted.at === at && questionOpen() ? halted.text : "";
     if (!practising) return;
     const before = answers.get(at - 1);
     el("verdict").textContent = hint ? hint.text
@@ -108,14 +127,32 @@
     if (f.kind === "edge") {
       // A queued edge that is no tie is heavier than the one taken.
       if (s.w.has(value)) return edgeName(value) + " wartet zwar, ist aber schwerer als " + edgeName(f.answer) + ".";
-      const gone = s.b.has(value) || s.g.has(value);
-      return edgeName(value) + (gone ? " hat die Warteschlange schon verlassen." : " ist noch nicht in der Warteschlange.");
+      if (s.b.has(value) || s.g.has(value)) return edgeName(value) + " hat die Warteschlange schon verlassen.";
+      return edgeName(value) + neverQueued(value);
     }
     if (f.kind === "vertex" && run.algorithm === "dijkstra") {
       const [d, , where] = s.cells[value];
       return "Bei " + vertexName(value) + ": d[" + value + "] = " + d + (where ? " (" + where + ")" : " (nicht in der Warteschlange)") + ".";
     }
     return "";
+  }
+
+  // Why an edge outside the queue that never left it is there: Prim queues
+  // an edge when one end joins the tree and the other is not in it, so a
+  // loop and an edge the start cannot reach never enter the queue. (An
+  // edge between two vertices of the tree was queued when the first joined.)
+  const reached = new Set(run.start >= 0 ? [run.start] : []);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [a, b] of ends) {
+      if (reached.has(a) !== reached.has(b)) { reached.add(a); reached.add(b); grew = true; }
+    }
+  }
+  function neverQueued(e) {
+    const [a, b] = ends[e] || [-1, -1];
+    if (a === b) return " wird nie eingereiht: eine Schleife führt zu keinem neuen Knoten.";
+    if (run.algorithm === "prim" && !reached.has(a)) return " wird nie eingereiht: sie liegt in einer anderen Komponente als der Startknoten.";
+    return " ist noch nicht in der Warteschlange.";
   }
 
   function choose(kind, k) {

@@ -6,14 +6,34 @@
   // step that follows and the table after it.
   function printStep(worksheet) {
     halt();
-    document.body.dataset.print = worksheet ? "worksheet" : "step";
-    if (worksheet) fillWorksheet();
+    preparePrint(worksheet);
     window.print();
   }
-  window.addEventListener("afterprint", () => { delete document.body.dataset.print; });
+  // The worksheet asks for the step after the one it shows; at the last
+  // step and the result it shows the step before the last, so that its
+  // text and drawing agree.
+  let shownBeforePrint = -1;
+  function preparePrint(worksheet) {
+    document.body.dataset.print = worksheet ? "worksheet" : "step";
+    if (worksheet && at > steps.length - 1 && steps.length) {
+      shownBeforePrint = at;
+      show(steps.length - 1);
+    }
+    if (worksheet) fillWorksheet();
+    fitLabels(true);
+  }
+  function afterPrint() {
+    delete document.body.dataset.print;
+    if (shownBeforePrint >= 0) show(shownBeforePrint);
+    shownBeforePrint = -1;
+    fitLabels();
+  }
+  window.addEventListener("beforeprint", () => { if (!document.body.dataset.print) preparePrint(false); });
+  window.addEventListener("afterprint", afterPrint);
   function fillWorksheet() {
     const sheet = el("worksheet");
     sheet.textContent = "";
+    document.body.style.setProperty("--rows", run.vertexCount);
     const add = (tag, text, parent) => {
       const node = document.createElement(tag);
       if (text !== undefined) node.textContent = text;
@@ -26,6 +46,8 @@
     task.className = "task";
     add("h2", "Arbeitsblatt: " + document.querySelector("h1").textContent, task);
     add("p", k === 0 ? "Der Graph vor dem ersten Schritt." : "Stand nach " + steps[k - 1].t, task);
+    const queue = containerAfter(k);
+    if (queue) add("p", queue, task).className = "queue";
     const f = next && next.q;
     add("p", f && f.kind === "vertex" ? "Welcher Knoten kommt als Nächstes dran?"
       : f && f.kind === "edge" ? "Welche Kante kommt als Nächstes aus der Warteschlange?"
@@ -44,7 +66,21 @@
     filled.createTHead();
     filled.createTBody();
     const after = stateAfter(k + 1);
-    fillTable(filled).forEach((row, v) => row.forEach((td, column) => { td.textContent = after.cells[v][column]; }));
+    // The key marks what the step changed: its cells as on the screen, and
+    // the queue or stack after it.
+    const changed = new Set((next ? next.x : []).map(([v, column]) => v + "," + column));
+    fillTable(filled).forEach((row, v) => row.forEach((td, column) => {
+      td.textContent = after.cells[v][column];
+      td.classList.toggle("fresh", changed.has(v + "," + column));
+    }));
+    if (changed.size) add("p", "Geändert (fett umrandet): " + next.x.map(([v, column]) => run.cellNames[column] + "[" + v + "]").join(", "), key);
+    const queueAfter = containerAfter(k + 1);
+    if (queueAfter) {
+      const line = add("p", undefined, key);
+      line.className = "queue";
+      add("strong", next && next.c ? "Danach, geändert: " : "Danach, unverändert: ", line);
+      line.appendChild(document.createTextNode(queueAfter));
+    }
     if (after.note) add("p", after.note, key);
   }
 
@@ -74,7 +110,11 @@
     const legendItems = [...el("legend").children];
     const rowHeight = 22;
     const legendHeight = 12 + legendItems.length * rowHeight;
-    const width = Math.ceil(Math.max(w, 420, 16 + 7.5 * el("text").textContent.length));
+    // The widest line sets the width: the step's line, or a legend entry
+    // after its picture (about 7.5 px a letter at 13 px, bold 15 px for the title).
+    const longestEntry = Math.max(0, ...legendItems.map(li => li.textContent.trim().length));
+    const width = Math.ceil(Math.max(w + 16, 420, 16 + 7.5 * el("text").textContent.length, 60 + 7.5 * longestEntry,
+                                     16 + 9 * (document.querySelector("h1").textContent.length + 3 + el("number").textContent.length)));
     const height = Math.ceil(top + h + legendHeight);
     copy.setAttribute("x", (width - w) / 2);
     copy.setAttribute("y", top);

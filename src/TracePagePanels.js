@@ -53,6 +53,7 @@
     dijkstra: [["vertex waiting", "in der Warteschlange"], ["vertex marked", "herausgenommen"],
                ["vertex scanned", "v: seine Kanten werden geprüft"], ["vertex current", "aktueller Knoten"],
                ["edge tree", "edgeTo: Kante des besten Wegs bisher"], ["edge current", "aktuelle Kante"],
+               ["edge path", "Ergebnis: der kürzeste Weg"],
                ["edge cycle", "negativer Zyklus"], ["vertex start", "Startknoten (Ring)"],
                ["vertex target", "Ziel (gestrichelter Ring)"], ["vertex dist", "d neben dem Knoten"]],
   };
@@ -74,6 +75,7 @@
       }
     } else {
       g.appendChild(make("path", { d: "M2,12 L42,12", stroke: "black" }));
+      if (states.includes("path")) g.appendChild(make("path", { d: "M2,12 L42,12", class: "path-core" }));
     }
     picture.appendChild(g);
     li.appendChild(picture);
@@ -109,7 +111,74 @@
     const x = Math.min(Math.max(cx - w / 2, x0), x0 + w0 - w);
     const y = Math.min(Math.max(cy - h / 2, y0), y0 + h0 - h);
     svg.setAttribute("viewBox", [x, y, w, h].join(" "));
+    fitLabels();
   }
+
+  // Vertex numbers and weights are never smaller on screen than the table's
+  // text, however small the drawing is scaled: their font grows in the
+  // drawing's units instead. Print takes dot's sizes.
+  const labels = [...vertices.values(), ...edges.values()].map(g => g.querySelector("text:not(.dist)")).filter(t => t);
+  const dotSize = new Map(labels.map(t => [t, Number(t.getAttribute("font-size")) || 14]));
+  for (const [, g] of vertices) {
+    const shape = g.querySelector("ellipse.shape");
+    const label = g.querySelector("text:not(.dist)");
+    if (!shape || !label) continue;
+    label.setAttribute("y", shape.getAttribute("cy"));
+    label.setAttribute("dominant-baseline", "central");
+  }
+  function fitLabels(printing) {
+    if (!svg || !labels.length) return;
+    const m = svg.getScreenCTM();
+    const cell = el("table").querySelector("td") || el("table");
+    const wanted = parseFloat(getComputedStyle(cell).fontSize);
+    const scale = m && m.a > 0 ? m.a : 0;
+    for (const t of labels) {
+      const size = printing || !scale ? dotSize.get(t) : Math.max(dotSize.get(t), wanted / scale);
+      t.style.fontSize = size.toFixed(2) + "px";
+    }
+  }
+
+  // The step line keeps the height of the tallest step's line, so that the
+  // drawing below keeps its size from step to step.
+  function reserveStepLine() {
+    const line = el("text");
+    const probe = line.cloneNode(false);
+    probe.removeAttribute("id");
+    probe.removeAttribute("style");
+    probe.style.cssText = "position: absolute; visibility: hidden; min-height: 0; left: 0; top: 0; width: " +
+      line.getBoundingClientRect().width + "px";
+    probe.style.font = getComputedStyle(line).font;
+    line.parentNode.appendChild(probe);
+    // The longest texts are the tallest; a long run need not lay out every one.
+    const texts = [...new Set(steps.map(step => step.t))].sort((a, b) => b.length - a.length).slice(0, 40);
+    let tallest = 0;
+    for (const text of texts) {
+      probe.textContent = text;
+      tallest = Math.max(tallest, probe.getBoundingClientRect().height);
+    }
+    probe.remove();
+    line.style.minHeight = Math.ceil(tallest) + "px";
+  }
+  // Beside the table, the drawing's column is as wide as the drawing can
+  // use at its height (a tall graph leaves the rest to the table and the
+  // code, a wide one takes more), between two fifths and seven tenths.
+  function fitColumns() {
+    const stage = document.querySelector(".stage");
+    if (!whole || getComputedStyle(stage).display !== "grid") return;
+    // From the same start every time, so that the same window gets the same share.
+    stage.style.removeProperty("--drawing-share");
+    for (let round = 0; round < 2; ++round) {
+      const height = el("drawing").getBoundingClientRect().height;
+      const share = Math.min(0.7, Math.max(0.4, height * whole[2] / whole[3] / stage.clientWidth));
+      stage.style.setProperty("--drawing-share", (share / (1 - share)).toFixed(3) + "fr");
+    }
+  }
+  function fitPage() {
+    reserveStepLine();
+    fitColumns();
+    fitLabels();
+  }
+  window.addEventListener("resize", fitPage);
   const stepShown = () => (at >= 1 && at <= steps.length ? steps[at - 1] : null);
   el("zoom-in").addEventListener("click", () => { zoomStep = Math.min(zoomStep + 1, zoomSteps.length - 1); zoom(stepShown()); keepFocus(); });
   el("zoom-out").addEventListener("click", () => { zoomStep = Math.max(zoomStep - 1, 0); zoom(stepShown()); keepFocus(); });

@@ -11,13 +11,17 @@
     el("play").setAttribute("aria-pressed", "false");
   }
 
-  // Playing stops at an open question rather than passing it.
+  // Playing stops at an open question rather than passing it, and says so.
+  function stoppedAtQuestion() {
+    halted = { at, text: "Angehalten: hier ist eine Frage offen. Beantworte sie, oder überspringe sie mit Weiter ▶." };
+    showQuestion();
+  }
   function tick() {
-    if (questionOpen()) { halt(); return; }
+    if (questionOpen()) { halt(); stoppedAtQuestion(); return; }
     go(at + 1);
   }
   function play() {
-    if (questionOpen()) return;
+    if (questionOpen()) { stoppedAtQuestion(); return; }
     if (at === resultStep) show(practising ? roundFrom : 0);
     timer = setInterval(tick, 3000 / Number(el("speed").value));
     el("play").textContent = "⏸ Pause";
@@ -25,6 +29,24 @@
     el("play").setAttribute("aria-pressed", "true");
   }
   const playOrHalt = () => (timer === null ? play() : halt());
+
+  // The full-screen view: drawing, step line and table, nothing else; the
+  // browser's full screen where it allows one. Leaving it (Esc) ends the view.
+  function switchFullView() {
+    const on = !document.body.classList.contains("full-view");
+    document.body.classList.toggle("full-view", on);
+    el("full-view").setAttribute("aria-pressed", String(on));
+    el("full-view").textContent = on ? "Vollbild beenden" : "Vollbild";
+    try {
+      if (on && document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+      if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    } catch (error) { /* the view works without the browser's full screen */ }
+    fitPage();
+    keepFocus();
+  }
+  document.addEventListener("fullscreenchange", () => {
+    if (!document.fullscreenElement && document.body.classList.contains("full-view")) switchFullView();
+  });
 
   // "#schritt-N", "#ueben" and "#ueben-schritt-N".
   function fromAddress() {
@@ -50,6 +72,9 @@
   el("print-step").addEventListener("click", () => printStep(false));
   el("print-worksheet").addEventListener("click", () => printStep(true));
   el("save-svg").addEventListener("click", saveSvg);
+  el("full-view").addEventListener("click", switchFullView);
+  el("skip-obvious").addEventListener("change", () => show(at));
+  el("skip-obvious-option").hidden = !obvious.size;
   el("speed").addEventListener("change", () => { if (timer !== null) { halt(); play(); } });
   window.addEventListener("hashchange", followAddress);
 
@@ -82,6 +107,17 @@
       el(key === "+" ? "zoom-in" : "zoom-out").click();
       return;
     }
+    if (key === "f" || key === "F") {
+      event.preventDefault();
+      switchFullView();
+      return;
+    }
+    // Presenters' clickers send PageDown and PageUp, wherever the focus is.
+    if (key === "PageDown" || key === "PageUp") {
+      event.preventDefault();
+      if (key === "PageDown") go(at + 1); else show(at - 1);
+      return;
+    }
     if (key === "u" || key === "U") {
       event.preventDefault();
       switchPractice();
@@ -100,6 +136,8 @@
     event.preventDefault();
     moves[key]();
   });
+  reserveStepLine();
+  fitColumns();
   el("next").focus({ preventScroll: true });
   if (fromAddress().practice) startRound(fromAddress().step); else show(fromAddress().step);
 })();

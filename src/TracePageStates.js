@@ -18,17 +18,46 @@
     return s;
   }
 
-  // Kruskal's trees by the name the table gives them (their smallest
-  // vertex): the look of a tree is fixed when it first has two vertices,
-  // so that a growing tree keeps it.
-  const treeLook = new Map();
+  // Kruskal's trees: a look per tree, not per name. The table names a tree
+  // by its smallest vertex, which changes when a smaller one joins; the
+  // look stays with the tree, and where two trees meet the larger keeps its
+  // own. lookAfter[k][v] is v's look after the first k steps, -1 for none.
+  const lookAfter = [];
   if (run.algorithm === "kruskal") {
+    const names = run.table.map(row => row[0]);
+    const inTree = new Set();
+    let looks = new Map();  // tree's name -> look
+    let fresh = 0;
+    const snapshot = () => names.map((name, v) => (inTree.has(v) && looks.has(name) ? looks.get(name) : -1));
+    lookAfter.push(snapshot());
     for (const step of steps) {
-      for (const [, column, text] of step.x) {
-        if (column !== 0) continue;
-        if (!treeLook.has(text)) treeLook.set(text, treeLook.size % treeLooks.length);
+      const before = names.slice();
+      const sizeBefore = new Map();
+      before.forEach((name, v) => { if (inTree.has(v)) sizeBefore.set(name, (sizeBefore.get(name) || 0) + 1); });
+      for (const [kind, id, on] of step.d) if (kind === "m") { if (on) inTree.add(id); else inTree.delete(id); }
+      for (const [v, column, text] of step.x) if (column === 0) names[v] = text;
+      const next = new Map();
+      const members = new Map();
+      names.forEach((name, v) => { if (inTree.has(v)) members.set(name, [...(members.get(name) || []), v]); });
+      for (const [name, group] of members) {
+        let best = -1;
+        let bestSize = 0;
+        for (const v of group) {
+          const size = sizeBefore.get(before[v]) || 0;
+          if (inTree.has(v) && looks.has(before[v]) && size > bestSize) { best = looks.get(before[v]); bestSize = size; }
+        }
+        next.set(name, best >= 0 ? best : fresh++ % treeLooks.length);
       }
+      looks = next;
+      lookAfter.push(snapshot());
     }
+  }
+  const lookOf = (k, v) => (lookAfter.length ? lookAfter[Math.min(k, lookAfter.length - 1)][v] : -1);
+
+  // The queue or stack line after the first k steps: the last one a step wrote.
+  function containerAfter(k) {
+    for (let i = Math.min(k, steps.length); i >= 1; --i) if (steps[i - 1].c) return steps[i - 1].c;
+    return "";
   }
 
   function show(k) {
@@ -37,23 +66,22 @@
     const atResult = at === resultStep;
     const s = stateAfter(Math.min(at, steps.length));
     const step = stepShown();
-    let container = "";
-    for (let i = Math.min(at, steps.length); i >= 1 && !atResult; --i) {
-      if (steps[i - 1].c) { container = steps[i - 1].c; break; }
-    }
+    const container = atResult ? "" : containerAfter(at);
     const resultEdges = new Set(run.resultEdges);
     const resultVertices = new Set(run.resultVertices);
     const cycle = new Set(run.cycle);
     const scanned = run.algorithm === "dijkstra" && step && step.e >= 0 && ends[step.e] ? ends[step.e][0] : -1;
     const open = questionOpen();
+    const dijkstraPath = run.algorithm === "dijkstra";
     for (const [v, g] of vertices) {
-      g.classList.toggle("marked", atResult ? resultVertices.has(v) : s.m.has(v));
-      g.classList.toggle("waiting", !atResult && s.p.has(v));
+      // Dijkstra's result keeps the table's "heraus" and marks the path apart.
+      g.classList.toggle("marked", atResult && !dijkstraPath ? resultVertices.has(v) : s.m.has(v));
+      g.classList.toggle("waiting", (!atResult || dijkstraPath) && s.p.has(v));
       g.classList.toggle("current", !!step && step.v === v);
       g.classList.toggle("scanned", scanned === v);
       for (let t = 0; t < treeLooks.length; ++t) g.classList.remove("tree-" + t);
-      if (treeLook.size && !atResult && s.m.has(v) && treeLook.has(s.cells[v][0])) g.classList.add("tree-" + treeLook.get(s.cells[v][0]));
-      if (treeLook.size && atResult && treeLook.has(s.cells[v][0])) g.classList.add("tree-" + treeLook.get(s.cells[v][0]));
+      if (lookOf(at, v) >= 0) g.classList.add("tree-" + lookOf(at, v));
+      g.classList.toggle("path", atResult && dijkstraPath && resultVertices.has(v));
     }
     for (const [v, label] of distLabels) {
       const d = s.cells[v][0];
@@ -63,7 +91,8 @@
       if (text) placeDistance(v, label);
     }
     for (const [e, g] of edges) {
-      g.classList.toggle("tree", atResult ? resultEdges.has(e) : s.b.has(e));
+      g.classList.toggle("tree", atResult && !dijkstraPath ? resultEdges.has(e) : s.b.has(e));
+      g.classList.toggle("path", atResult && dijkstraPath && resultEdges.has(e));
       g.classList.toggle("queued", !atResult && s.w.has(e));
       g.classList.toggle("dropped", !atResult && s.g.has(e));
       g.classList.toggle("cycle", atResult ? cycle.has(e) : s.k.has(e));
@@ -74,9 +103,9 @@
     const fresh = new Set((step ? step.x : []).map(([v, column]) => v + "," + column));
     cells.forEach((row, v) => row.forEach((td, column) => {
       td.textContent = s.cells[v][column];
-      if (column === 0 && treeLook.has(s.cells[v][0]) && (atResult || s.m.has(v))) {
+      if (column === 0 && lookOf(at, v) >= 0) {
         const swatch = document.createElement("span");
-        swatch.className = "swatch tree-" + treeLook.get(s.cells[v][0]);
+        swatch.className = "swatch tree-" + lookOf(at, v);
         swatch.setAttribute("aria-hidden", "true");
         td.insertBefore(swatch, td.firstChild);
       }

@@ -105,12 +105,13 @@ def rank_of(text):
 
 
 def expected_prim(steps, edges):
-    """Marked vertices and tree edges after each step, read off the lines."""
+    """Marked vertices and tree edges after each step, read off the lines: a
+    vertex is in the tree from the step that keeps its edge on, as the table says."""
     marked, tree, states = set(), set(), []
     for line, _ in steps:
-        m = re.search(r": (\d+) kommt in den Baum", line)
+        m = re.search(r": (\d+) kommt in den Baum|behalten, (\d+) ist neu", line)
         if m:
-            marked.add(int(m.group(1)))
+            marked.add(int(m.group(1) or m.group(2)))
         m = re.search(r": (\d+)-(\d+) \[([^\]]+)\]((?: \([^)]*\))?) aus der Warteschlange: behalten", line)
         if m:
             tree.add(name_of(edges, int(m.group(1)), int(m.group(2)), m.group(3), False, rank_of(m.group(4))))
@@ -180,6 +181,10 @@ def expected_focus(line, edges):
         edge = {name_of(edges, int(a), int(b), w, arrow == "->", rank_of(mark))}
     m = re.match(r"(\d+) ", body)
     vertex = {int(m.group(1))} if m else set()
+    # A vertex finished: the search goes on at the top of the stack it names.
+    m = re.search(r" fertig, alle Kanten angesehen: (?:zurück zu (\d+)|die Suche endet)", body)
+    if m:
+        return ({int(m.group(1))} if m.group(1) else set()), edge
     return (vertex or None), edge
 
 
@@ -188,9 +193,7 @@ def queued_of(container, edges):
     if not container.startswith("Warteschlange:") or "weitere" in container:
         return None
     found = re.findall(EDGE_TEXT, container)
-    if any(b == a for a, _, b, _, _ in found) or len({(a, b, w) for a, _, b, w, _ in found}) < len(found):
-        return None  # the queue line does not tell parallel edges apart
-    return {name_of(edges, int(a), int(b), w, False) for a, _, b, w, _ in found}
+    return {name_of(edges, int(a), int(b), w, False, rank_of(mark)) for a, _, b, w, mark in found}
 
 
 def requests(driver, page_url):
@@ -214,6 +217,7 @@ def shown(driver):
                 number: document.getElementById('number').textContent,
                 result: document.getElementById('result').textContent,
                 marked: ids('#drawing g.node.marked'), tree: ids('#drawing g.edge.tree'), queued: ids('#drawing g.edge.queued'),
+                path: ids('#drawing g.edge.path'),
                 focus_vertices: ids('#drawing g.node.current'), focus_edges: ids('#drawing g.edge.current'),
                 hash: location.hash,
                 cells: Array.from(document.querySelectorAll('#table tbody tr')).map(
@@ -269,7 +273,9 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
         s = shown(driver)
         line, container = steps[k - 1]
         check(s["text"] == line, f"{name} step {k}: text {s['text']!r}, trace {line!r}")
-        check(s["container"] == container, f"{name} step {k}: container {s['container']!r}, trace {container!r}")
+        # The page's queue line tells parallel edges and loops apart as the steps' lines do.
+        check(re.sub(r"\] \([^)]*\)", "]", s["container"]) == container,
+              f"{name} step {k}: container {s['container']!r}, trace {container!r}")
         marked, tree = states[k - 1]
         check(set(s["marked"]) == marked, f"{name} step {k}: marked {sorted(s['marked'])}, trace {sorted(marked)}")
         check(set(s["tree"]) == tree, f"{name} step {k}: bold {sorted(s['tree'])}, trace {sorted(tree)}")
@@ -293,7 +299,7 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
         else:
             check(set(s["focus_vertices"]) == focus_vertices,
                   f"{name} step {k}: current vertex {s['focus_vertices']}, trace {sorted(focus_vertices)}")
-        queued = queued_of(container, edges) if name in ("prim", "kruskal") else None
+        queued = queued_of(s["container"], edges) if name.endswith(("prim", "kruskal")) else None
         if queued is not None:
             check(set(s["queued"]) == queued, f"{name} step {k}: dashed {sorted(s['queued'])}, trace {sorted(queued)}")
 
@@ -314,7 +320,9 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
     body.send_keys(Keys.END)
     s = shown(driver)
     red = {k for k, e in enumerate(edges) if e[3]}
-    check(set(s["tree"]) == red, f"{name} end: bold {sorted(s['tree'])}, --dot's result {sorted(red)}")
+    # Dijkstra's result keeps its edgeTo edges and marks the path apart.
+    result = s["path"] if name.endswith("dijkstra") else s["tree"]
+    check(set(result) == red, f"{name} end: bold {sorted(result)}, --dot's result {sorted(red)}")
     check(s["result"] and trace.endswith(s["result"]), f"{name} end: result text {s['result']!r}")
     body.send_keys(Keys.ARROW_LEFT)
     s = shown(driver)
