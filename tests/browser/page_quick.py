@@ -114,6 +114,14 @@ def trace_lines(*args):
     return [line for line in text.splitlines() if line.startswith("Schritt ")]
 
 
+def queue_lines(*args):
+    """The queue line after each step of the trace (graph1 has no parallel
+    edges, so the page's queue line is the trace's)."""
+    text = subprocess.run([program, "--trace", graph1, *args], capture_output=True, text=True, check=True).stdout
+    lines = text.splitlines()
+    return [lines[k + 1] for k, line in enumerate(lines) if line.startswith("Schritt ")]
+
+
 def open_page(*args, address=""):
     page = os.path.join(folder, "-".join(args) + ".html")
     subprocess.run([program, "--html", graph1, *args, "-o", page], check=True, capture_output=True)
@@ -227,6 +235,7 @@ def print_style():
     on a second page, as trace_dump's replay of the run has them."""
     open_page("prim", "0", address="#schritt-8")
     lines = trace_lines("prim", "0")
+    queues = queue_lines("prim", "0")
     dumped = [json.loads(line) for line in subprocess.run([dump_program, graph1, "prim", "0"], capture_output=True,
                                                           text=True, check=True).stdout.splitlines()]
     driver.execute_script("window.printed = 0; window.print = () => { window.printed += 1; };")
@@ -244,7 +253,8 @@ def print_style():
     check(driver.execute_script("return [window.printed, document.body.dataset.print];") == [2, "worksheet"],
           "Arbeitsblatt does not print the worksheet")
     with printed():
-        check(computed("#worksheet", "display") == "block" and computed(".side", "display") == "none" and
+        check(computed("#worksheet", "display") == "block" and driver.execute_script("return document.getElementById('table').getClientRects().length") == 0 and
+              computed(".side > .legend", "display") != "none" and
               computed("#worksheet .answer-key", "breakBefore") == "page", "the worksheet's print style")
         check(pdf_pages() == 2, "the worksheet does not print on two pages")
     sheet = driver.execute_script("""
@@ -255,12 +265,13 @@ def print_style():
                 filled: Array.from(document.querySelectorAll('#worksheet .answer-key tbody tr')).map(
                     tr => Array.from(tr.querySelectorAll('td')).map(td => td.textContent))};""")
     check(sheet["heading"] == ["Arbeitsblatt: " + sheet["title"], "Lösung"], f"worksheet headings {sheet['heading']}")
-    check(sheet["task"] == ["Stand nach " + lines[7], "Was geschieht im nächsten Schritt?",
+    check(sheet["task"] == ["Stand nach " + lines[7], queues[7], "Was geschieht im nächsten Schritt?",
                             "Trage den Zustand nach dem nächsten Schritt (Schritt 9) in die Tabelle ein."],
           f"the worksheet's task {sheet['task']}")
     check(len(sheet["empty"]) == 14 and not any(sheet["empty"]), "the worksheet's table is not empty")
-    check(len(sheet["key"]) == 3 and sheet["key"][0] == lines[8] and
-          sheet["key"][1].startswith("Zeile %d: " % (dumped[9]["line"] + 1)) and sheet["key"][2] == dumped[9]["note"]
+    check(len(sheet["key"]) == 4 and sheet["key"][0] == lines[8] and
+          sheet["key"][1].startswith("Zeile %d: " % (dumped[9]["line"] + 1)) and
+          sheet["key"][2] == "Danach, geändert: " + queues[8] and sheet["key"][3] == dumped[9]["note"]
           and sheet["filled"] == dumped[9]["cells"],
           f"the worksheet's answer key {sheet['key']} {sheet['filled']}")
 
