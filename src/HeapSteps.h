@@ -28,7 +28,7 @@ namespace HeapSteps {
 
 // libstdc++'s __push_heap: the hole rises while its parent comes after e.
 template <typename Slots, typename Entry>
-void rise(Slots& slots, std::size_t hole, std::size_t top, Entry e) {
+inline void rise(Slots& slots, std::size_t hole, std::size_t top, Entry e) {
     while (hole > top) {
         const std::size_t parent = (hole - 1) / 2;
         if (!slots.afterEntry(parent, e)) break;
@@ -42,7 +42,7 @@ void rise(Slots& slots, std::size_t hole, std::size_t top, Entry e) {
 // that does not come after the other (the right one on a tie), then e rises
 // from there.
 template <typename Slots, typename Entry>
-void adjust(Slots& slots, std::size_t hole, std::size_t length, Entry e) {
+inline void adjust(Slots& slots, std::size_t hole, std::size_t length, Entry e) {
     const std::size_t top = hole;
     std::size_t child = hole;
     while (child < (length - 1) / 2) {
@@ -61,7 +61,7 @@ void adjust(Slots& slots, std::size_t hole, std::size_t length, Entry e) {
 
 // libstdc++'s __make_heap: every parent, the last first, sinks.
 template <typename Slots>
-void make(Slots& slots, std::size_t length) {
+inline void make(Slots& slots, std::size_t length) {
     if (length < 2) return;
     for (std::size_t parent = (length - 2) / 2;; --parent) {
         adjust(slots, parent, length, slots.take(parent));

@@ -27,7 +27,7 @@ public:
     void push(int value, double key) {
         keys.push_back(key);
         values.push_back(value);
-        Slots slots{*this};
+        Slots slots(*this);
         HeapSteps::rise(slots, keys.size() - 1, 0, Entry{key, value});
     }
 
@@ -40,7 +40,7 @@ public:
         values[last] = values[0];
         keys.pop_back();
         values.pop_back();
-        Slots slots{*this};
+        Slots slots(*this);
         if (!keys.empty()) HeapSteps::adjust(slots, 0, keys.size(), Entry{key, value});
     }
 
@@ -63,7 +63,7 @@ public:
 
     // std::make_heap's steps over the arrays.
     void rebuild() {
-        Slots slots{*this};
+        Slots slots(*this);
         HeapSteps::make(slots, keys.size());
     }
 
@@ -75,19 +75,22 @@ private:
         double key;
         int value;
     };
+    // The arrays' starts are taken once: a step then needs no reload of them.
     struct Slots {
-        TieOrderQueue& queue;
-        bool after(std::size_t i, std::size_t j) const { return queue.keys[i] > queue.keys[j]; }
-        bool afterEntry(std::size_t i, const Entry& e) const { return queue.keys[i] > e.key; }
+        explicit Slots(TieOrderQueue& queue) : keys(queue.keys.data()), values(queue.values.data()) {}
+        bool after(std::size_t i, std::size_t j) const { return keys[i] > keys[j]; }
+        bool afterEntry(std::size_t i, const Entry& e) const { return keys[i] > e.key; }
         void move(std::size_t to, std::size_t from) {
-            queue.keys[to] = queue.keys[from];
-            queue.values[to] = queue.values[from];
+            keys[to] = keys[from];
+            values[to] = values[from];
         }
         void put(std::size_t i, const Entry& e) {
-            queue.keys[i] = e.key;
-            queue.values[i] = e.value;
+            keys[i] = e.key;
+            values[i] = e.value;
         }
-        Entry take(std::size_t i) const { return {queue.keys[i], queue.values[i]}; }
+        Entry take(std::size_t i) const { return {keys[i], values[i]}; }
+        double* keys;
+        int* values;
     };
 
     std::vector<double> keys;  // keys[i] and values[i] form the entry at heap index i
