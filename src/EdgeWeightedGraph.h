@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GraphFile.h"
+#include "HeapSteps.h"
 
 // An undirected weighted edge. Endpoints are unordered: either() is simply
 // the one named first. Equality and order look at the weight alone. The
@@ -42,7 +43,7 @@ inline bool operator<(const Edge& lhs, const Edge& rhs) { return lhs.weight() < 
 inline bool operator>(const Edge& lhs, const Edge& rhs) { return rhs < lhs; }
 
 // Min-queue on weight alone; among equal weights the heap decides.
-using EdgePriorityQueue = std::priority_queue<Edge, std::vector<Edge>, std::greater<Edge>>;
+using EdgePriorityQueue = HeapQueue<Edge, std::vector<Edge>, std::greater<Edge>>;
 
 class EdgeWeightedGraph {
 public:

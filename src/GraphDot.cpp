@@ -1,10 +1,11 @@
 #include "GraphDot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <string>
 #include <tuple>
+
+#include "DoubleChars.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ private:
 
 std::string dotNumber(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    char* end = DoubleChars::shortest(text, text + sizeof text, value);
     return std::string(text, end);
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "DoubleChars.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -81,7 +82,7 @@ public:
             ++at;
         }
         const char* number = first != end && *first == '+' ? first + 1 : first;
-        const auto result = std::from_chars(number, at, value);
+        const auto result = DoubleChars::parse(number, at, value);
         if (result.ec == std::errc() && result.ptr == at) return true;
         // Rare forms (out of range, or not a number at all): ask strtod, as
         // the stream does, whose verdict from_chars may not share.

@@ -1,10 +1,10 @@
 // The first k entries of a binary heap in the order its pops would hand
 // them out, equal keys included, without copying the heap: the k pops are
 // played on the heap array through an overlay that holds only the places
-// they write. The steps are those of libstdc++'s std::pop_heap (the hole
-// goes down along the child that does not come after the other, the right
-// one on a tie, then the former last entry rises), which std::priority_queue
-// and TieOrderQueue both take, so the order is theirs exactly. Time
+// they write. The steps are those of libstdc++'s std::pop_heap (HeapSteps.h:
+// the hole goes down along the child that does not come after the other,
+// the right one on a tie, then the former last entry rises), which the
+// queues and TieOrderQueue all take, so the order is theirs exactly. Time
 // k log n; the overlay keeps its room between calls, at most the largest
 // heap it was asked about.
 //
@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <deque>
 #include <vector>
+
+#include "HeapSteps.h"
 
 template <typename Entry, typename Shown = Entry>
 class HeapPrefix {
@@ -76,44 +78,32 @@ private:
                 generation = 1;
             }
         }
-        const auto at = [&](std::size_t i) { return slots[i].stamp == generation ? slots[i].entry : read(i); };
-        const auto put = [&](std::size_t i, const Entry& e) { slots[i] = Slot{e, generation}; };
+        const Overlay<Read, After> overlay{*this, read, after};
         for (; length > 0 && played.size() < k; --length) {
-            played.push_back(show(at(0)));
-            if (length == 1) continue;
-            // std::pop_heap: the last entry fills a hole that starts at the
-            // top and ends at a leaf, then rises from there.
-            const Entry last = at(length - 1);
-            const std::size_t size = length - 1;
-            std::size_t hole = 0;
-            std::size_t child = 0;
-            while (child < (size - 1) / 2) {
-                child = 2 * (child + 1);
-                const Entry right = at(child);
-                const Entry left = at(child - 1);
-                if (after(right, left)) {
-                    --child;
-                    put(hole, left);
-                } else {
-                    put(hole, right);
-                }
-                hole = child;
-            }
-            if ((size & 1) == 0 && child == (size - 2) / 2) {
-                child = 2 * (child + 1) - 1;
-                put(hole, at(child));
-                hole = child;
-            }
-            while (hole > 0) {
-                const std::size_t parent = (hole - 1) / 2;
-                const Entry above = at(parent);
-                if (!after(above, last)) break;
-                put(hole, above);
-                hole = parent;
-            }
-            put(hole, last);
+            played.push_back(show(overlay.at(0)));
+            // std::pop_heap without its last write: the former last entry
+            // fills the hole the top left.
+            if (length > 1) HeapSteps::adjust(overlay, 0, length - 1, overlay.at(length - 1));
         }
     }
+
+    // The heap as the played pops left it, as HeapSteps' slots: a place
+    // holds the overlay's entry where a pop wrote one, else the heap's own.
+    template <typename Read, typename After>
+    struct Overlay {
+        HeapPrefix& prefix;
+        const Read& read;
+        const After& comesAfter;
+        Entry at(std::size_t i) const {
+            const Slot& slot = prefix.slots[i];
+            return slot.stamp == prefix.generation ? slot.entry : read(i);
+        }
+        bool after(std::size_t i, std::size_t j) const { return comesAfter(at(i), at(j)); }
+        bool afterEntry(std::size_t i, const Entry& e) const { return comesAfter(at(i), e); }
+        void put(std::size_t i, const Entry& e) const { prefix.slots[i] = Slot{e, prefix.generation}; }
+        void move(std::size_t to, std::size_t from) const { put(to, at(from)); }
+        Entry take(std::size_t i) const { return at(i); }
+    };
 
     struct Slot {
         Entry entry;

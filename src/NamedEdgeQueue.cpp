@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "HeapSteps.h"
+
 namespace {
 
 // EdgePriorityQueue's comparison: std::greater on edges, which compare by
@@ -19,12 +21,12 @@ struct After {
 void NamedEdgeQueue::push(const Edge& e, int name) {
     heap.push_back({e.weight(), entries.size()});
     entries.push_back({e, name});
-    std::push_heap(heap.begin(), heap.end(), After());
+    heapPush(heap.begin(), heap.end(), After());
     prefix.forget();
 }
 
 int NamedEdgeQueue::pop() {
-    std::pop_heap(heap.begin(), heap.end(), After());
+    heapPop(heap.begin(), heap.end(), After());
     const int name = entries[heap.back().at].name;
     heap.pop_back();
     prefix.popped();

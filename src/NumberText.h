@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "DoubleChars.h"
+
 inline void appendNumber(std::string& text, long long value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -24,6 +26,6 @@ inline void appendNumber(std::string& text, double value) {
         return;
     }
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    char* end = DoubleChars::general6(digits, digits + sizeof digits, value);
     text.append(digits, end);
 }

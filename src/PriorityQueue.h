@@ -1,14 +1,15 @@
 // A minimum priority queue of values keyed by a double priority that can
 // also find, remove and re-key a queued value. It is a binary heap (the
-// standard priority queue); lookups scan the heap array linearly, and
-// remove/change rebuild the heap, so they cost time proportional to the
+// standard priority queue's steps, HeapSteps.h); lookups scan the heap array
+// linearly, and remove/change rebuild the heap, so they cost time proportional to the
 // queue's size. Values need ==; several entries may hold the same value.
 #pragma once
 
 #include <algorithm>
 #include <functional>
-#include <queue>
 #include <vector>
+
+#include "HeapSteps.h"
 
 namespace Utils {
 
@@ -31,10 +32,10 @@ public:
 
 template <typename _Tr>
 class PriorityQueue
-    : public std::priority_queue<CompareContainer<double, _Tr>, std::vector<CompareContainer<double, _Tr>>,
-                                 std::greater<CompareContainer<double, _Tr>>> {
+    : public HeapQueue<CompareContainer<double, _Tr>, std::vector<CompareContainer<double, _Tr>>,
+                       std::greater<CompareContainer<double, _Tr>>> {
     using Entry = CompareContainer<double, _Tr>;
-    using Base = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+    using Base = HeapQueue<Entry, std::vector<Entry>, std::greater<Entry>>;
 
 public:
     // Queues value with the given priority, even if it is queued already.
@@ -56,7 +57,7 @@ public:
         const auto found = findValue(value);
         if (found == this->c.end()) return false;
         this->c.erase(found);
-        std::make_heap(this->c.begin(), this->c.end(), this->comp);
+        heapMake(this->c.begin(), this->c.end(), this->comp);
         return true;
     }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DoubleChars.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "NumberText.h"
@@ -24,7 +25,7 @@ inline char* exactDigits(char* at, double value) {
     if (std::abs(value) < 9007199254740992.0 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
         return std::to_chars(at, at + 32, static_cast<long long>(value)).ptr;
     }
-    return std::to_chars(at, at + 32, value).ptr;
+    return DoubleChars::shortest(at, at + 32, value);
 }
 
 // Whole numbers below 2^53 read better in full than as 1e+06 (from 2^53 on,

@@ -4,8 +4,7 @@
 // - keys and values in two arrays, so that the heap steps compare keys that
 //   lie side by side and move 12 bytes instead of a padded 16-byte entry;
 // - the heap steps are those of libstdc++'s std::push_heap, std::pop_heap and
-//   std::make_heap, written out for these arrays (tests compare them with the
-//   library's on arrays full of equal keys);
+//   std::make_heap (HeapSteps.h) on these arrays;
 // - no contains: the caller keeps a flag per queued value.
 // Keys must not be NaN (a search queues only distances that passed a strict
 // > test, which NaN never does).
@@ -17,6 +16,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "HeapSteps.h"
+
 class TieOrderQueue {
 public:
     bool empty() const { return keys.empty(); }
@@ -26,7 +27,8 @@ public:
     void push(int value, double key) {
         keys.push_back(key);
         values.push_back(value);
-        siftUp(keys.size() - 1, 0, key, value);
+        Slots slots{*this};
+        HeapSteps::rise(slots, keys.size() - 1, 0, Entry{key, value});
     }
 
     // Precondition: not empty.
@@ -38,7 +40,8 @@ public:
         values[last] = values[0];
         keys.pop_back();
         values.pop_back();
-        if (!keys.empty()) adjust(0, keys.size(), key, value);
+        Slots slots{*this};
+        if (!keys.empty()) HeapSteps::adjust(slots, 0, keys.size(), Entry{key, value});
     }
 
     // Re-keys the first entry holding value, as remove and push do; false
@@ -60,56 +63,32 @@ public:
 
     // std::make_heap's steps over the arrays.
     void rebuild() {
-        const std::size_t length = keys.size();
-        if (length < 2) return;
-        for (std::size_t parent = (length - 2) / 2;; --parent) {
-            adjust(parent, length, keys[parent], values[parent]);
-            if (parent == 0) return;
-        }
+        Slots slots{*this};
+        HeapSteps::make(slots, keys.size());
     }
 
 private:
-    // The queue's comparison, the entry's > (neither < nor ==), which is the
-    // plain > for keys that are not NaN.
-    static bool after(double a, double b) { return a > b; }
-
-    void move(std::size_t to, std::size_t from) {
-        keys[to] = keys[from];
-        values[to] = values[from];
-    }
-
-    // libstdc++'s __push_heap: the hole rises while its parent comes after
-    // the new entry.
-    void siftUp(std::size_t hole, std::size_t top, double key, int value) {
-        while (hole > top) {
-            const std::size_t parent = (hole - 1) / 2;
-            if (!after(keys[parent], key)) break;
-            move(hole, parent);
-            hole = parent;
+    // The heap's slots over the two arrays; the queue's comparison is the
+    // entry's > (neither < nor ==), which is the plain > for keys that are
+    // not NaN.
+    struct Entry {
+        double key;
+        int value;
+    };
+    struct Slots {
+        TieOrderQueue& queue;
+        bool after(std::size_t i, std::size_t j) const { return queue.keys[i] > queue.keys[j]; }
+        bool afterEntry(std::size_t i, const Entry& e) const { return queue.keys[i] > e.key; }
+        void move(std::size_t to, std::size_t from) {
+            queue.keys[to] = queue.keys[from];
+            queue.values[to] = queue.values[from];
         }
-        keys[hole] = key;
-        values[hole] = value;
-    }
-
-    // libstdc++'s __adjust_heap: the hole goes down to a leaf along the child
-    // that does not come after the other (the right one on equal keys), then
-    // the entry rises from there.
-    void adjust(std::size_t hole, std::size_t length, double key, int value) {
-        const std::size_t top = hole;
-        std::size_t child = hole;
-        while (child < (length - 1) / 2) {
-            child = 2 * (child + 1);
-            if (after(keys[child], keys[child - 1])) --child;
-            move(hole, child);
-            hole = child;
+        void put(std::size_t i, const Entry& e) {
+            queue.keys[i] = e.key;
+            queue.values[i] = e.value;
         }
-        if ((length & 1) == 0 && child == (length - 2) / 2) {
-            child = 2 * (child + 1) - 1;
-            move(hole, child);
-            hole = child;
-        }
-        siftUp(hole, top, key, value);
-    }
+        Entry take(std::size_t i) const { return {queue.keys[i], queue.values[i]}; }
+    };
 
     std::vector<double> keys;  // keys[i] and values[i] form the entry at heap index i
     std::vector<int> values;

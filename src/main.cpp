@@ -18,6 +18,7 @@
 
 #include "Console.h"
 #include "DijkstraSP.h"
+#include "DoubleChars.h"
 #include "EdgeWeightedDigraph.h"
 #include "EdgeWeightedGraph.h"
 #include "GraphFile.h"
@@ -384,7 +385,7 @@ namespace {
 // the same text without parsing a format.
 void appendFixed(ConsoleText& out, double weight) {
     char text[400];  // "%f" of the largest double has 316 characters
-    *std::to_chars(text, text + sizeof text - 1, weight, std::chars_format::fixed, 6).ptr = '\0';
+    *DoubleChars::fixed6(text, text + sizeof text - 1, weight) = '\0';
     out << text;
 }
 

@@ -14,6 +14,7 @@
 #include "DijkstraSP.h"
 #include "EdgeEnds.h"
 #include "EdgeWeightedDigraph.h"
+#include "HeapSteps.h"
 #include "KeyedQueueSearch.h"
 #include "PriorityQueue.h"
 #include "RandomGraphs.h"
@@ -129,7 +130,7 @@ BoundCase chainsAndTie(int n) {
 
 }  // namespace
 
-TEST_CASE("The queue copy's rebuild equals std::make_heap on arrays full of equal keys") {
+TEST_CASE("The queue copy's rebuild equals the queues' make_heap on arrays full of equal keys") {
     std::mt19937 random(31);
     for (int n = 0; n < 2000; ++n) {
         const int length = std::uniform_int_distribution<int>(0, 300)(random);
@@ -146,7 +147,7 @@ TEST_CASE("The queue copy's rebuild equals std::make_heap on arrays full of equa
             entries.emplace_back(copy.layoutKeys()[i], copy.layoutValues()[i]);
         INFO("array " << n << " of length " << length);
         copy.rebuild();
-        std::make_heap(entries.begin(), entries.end(), std::greater<Entry>());
+        heapMake(entries.begin(), entries.end(), std::greater<Entry>());
         requireSameLayout(copy, entries);
     }
 }

@@ -9,6 +9,7 @@
 #include "DistinctKeyQueue.h"
 #include "EdgeWeightedGraph.h"
 #include "HeapPrefix.h"
+#include "HeapSteps.h"
 #include "SwitchingKeyQueue.h"
 #include "TieOrderQueue.h"
 
@@ -170,7 +171,7 @@ std::vector<int> poppedOrder(std::vector<Item> heap, std::size_t k) {
     std::vector<int> ids;
     for (; !heap.empty() && ids.size() < k; heap.pop_back()) {
         ids.push_back(heap.front().id);
-        std::pop_heap(heap.begin(), heap.end(), itemAfter);
+        heapPop(heap.begin(), heap.end(), itemAfter);
     }
     return ids;
 }
@@ -189,17 +190,17 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
         const unsigned pushShare = run % 3 == 0 ? 0 : 3;
         for (int n = std::uniform_int_distribution<int>(0, 200)(random); n > 0; --n) {
             heap.push_back({keys[random() % keys.size()], next++});
-            std::push_heap(heap.begin(), heap.end(), itemAfter);
+            heapPush(heap.begin(), heap.end(), itemAfter);
         }
         const std::size_t k = run % 5 == 0 ? 1 + random() % 20 : 12;
         for (int op = 0; op < 300; ++op) {
             const unsigned what = random() % 10;
             if (what < pushShare || heap.empty()) {
                 heap.push_back({keys[random() % keys.size()], next++});
-                std::push_heap(heap.begin(), heap.end(), itemAfter);
+                heapPush(heap.begin(), heap.end(), itemAfter);
                 prefix.forget();
             } else {
-                std::pop_heap(heap.begin(), heap.end(), itemAfter);
+                heapPop(heap.begin(), heap.end(), itemAfter);
                 heap.pop_back();
                 prefix.popped();
             }
@@ -216,7 +217,7 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
     // anew each time, a look costs k pops; followed, one.
     std::vector<Item> full;
     for (int id = 0; id < 4000; ++id) full.push_back({keys[random() % keys.size()], id});
-    std::make_heap(full.begin(), full.end(), itemAfter);
+    heapMake(full.begin(), full.end(), itemAfter);
     long long comparisons[2] = {0, 0};
     for (const bool follow : {false, true}) {
         std::vector<Item> heap = full;
@@ -228,7 +229,7 @@ TEST_CASE("Followed through its pops, a heap's first entries are a popped copy's
         };
         const auto read = [&heap](std::size_t i) { return heap[i]; };
         while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), itemAfter);
+            heapPop(heap.begin(), heap.end(), itemAfter);
             heap.pop_back();
             prefix.popped();
             std::vector<Item> out;
