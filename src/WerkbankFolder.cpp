@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "TracePage.h"
@@ -55,33 +56,60 @@ std::optional<std::string> badFileName(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<WerkbankGraph> readGraphIn(int folder, const std::string& name, bool quiet) {
-    const auto fail = [&](int status, const std::string& reason) -> std::optional<WerkbankGraph> {
-        if (quiet) return std::nullopt;
-        refuse(status, reason);
-    };
-    const Descriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    if (file.fd < 0 || fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return fail(404, name + ": keine lesbare Datei im Ordner");
-    }
-    if (status.st_size > fileSizeLimit) return fail(413, name + ": zu groß für eine Seite");
+namespace {
+
+// What readGraphIn and graphOfText share once the file's size was checked.
+std::optional<WerkbankGraph> checkedGraph(const std::string& name, const std::function<GraphFile()>& read,
+                                          const std::function<void(int, const std::string&)>& fail) {
     try {
-        // Through the descriptor, so that what was checked is what is read.
-        const GraphFile contents = readGraphFile("/proc/self/fd/" + std::to_string(file.fd));
+        const GraphFile contents = read();
         const EdgeWeightedGraph G(contents);  // checks the edges as the menu does
-        if (isTooLargeForPage(G.getV(), G.getE())) return fail(413, name + ": " + tooLargeReason(G.getV(), G.getE()));
+        if (isTooLargeForPage(G.getV(), G.getE())) {
+            fail(413, name + ": " + tooLargeReason(G.getV(), G.getE()));
+            return std::nullopt;
+        }
         WerkbankGraph graph;
         graph.V = contents.vertexCount;
         graph.undirected = contents.edges;
         for (const FileEdge& e : graph.undirected) {
-            if (!std::isfinite(e.weight)) return fail(400, name + ": ein Gewicht ist keine endliche Zahl");
+            if (!std::isfinite(e.weight)) {
+                fail(400, name + ": ein Gewicht ist keine endliche Zahl");
+                return std::nullopt;
+            }
         }
         graph.directed = contents.edges;
         return graph;
     } catch (const std::runtime_error& e) {
-        return fail(400, name + " konnte nicht eingelesen werden: " + e.what());
+        fail(400, name + " konnte nicht eingelesen werden: " + e.what());
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<WerkbankGraph> readGraphIn(int folder, const std::string& name, bool quiet) {
+    const auto fail = [&](int status, const std::string& reason) {
+        if (!quiet) refuse(status, reason);
+    };
+    const Descriptor file(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (file.fd < 0 || fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        fail(404, name + ": keine lesbare Datei im Ordner");
+        return std::nullopt;
+    }
+    if (status.st_size > fileSizeLimit) {
+        fail(413, name + ": zu groß für eine Seite");
+        return std::nullopt;
+    }
+    // Through the descriptor, so that what was checked is what is read.
+    return checkedGraph(
+        name, [&] { return readGraphFile("/proc/self/fd/" + std::to_string(file.fd)); }, fail);
+}
+
+WerkbankGraph graphOfText(const std::string& name, const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(fileSizeLimit)) refuse(413, name + ": zu groß für eine Seite");
+    return *checkedGraph(
+        name, [&] { return readGraphText(text); }, [](int status, const std::string& reason) { refuse(status, reason); });
 }
 
 std::vector<std::string> graphFilesIn(int folder) {

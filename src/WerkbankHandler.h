@@ -58,6 +58,12 @@ using WerkbankLayout = std::function<std::optional<std::string>(
 // The real one: layoutWithDot with the command line's time limit.
 WerkbankLayout graphvizLayout();
 
+// The handler's pure part: the routes that need neither the folder nor the
+// gate (a run, its page, an edit, an example, a graph file's text read or
+// written), one request in, one answer out. The server reaches them behind
+// its gate; the page that holds the WebAssembly build calls this directly.
+WerkbankResponse handleWithoutFolder(const WerkbankRequest& request, const WerkbankLayout& layout);
+
 class WerkbankHandler {
 public:
     // `folder` must name a folder (throws std::runtime_error otherwise).
