@@ -11,10 +11,6 @@ Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS
 import os, random, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
 
-old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
-traces, pages = int(sys.argv[4]), int(sys.argv[5])
-os.makedirs(work, exist_ok=True)
-
 KINDS = ["ties", "loops", "parallel", "negative", "disconnected", "fraction", "large", "extreme", "negdag", "bound"]
 
 def graph(seed):
@@ -89,11 +85,16 @@ def check(seed, page):
     os.remove(path)
     return bad
 
-with ThreadPoolExecutor(4) as pool:
-    results = list(pool.map(lambda s: check(s, False), range(traces)))
-    results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
-bad = [b for r in results for b in r]
-for b in bad[:20]:
-    print("DIFFERENT", b)
-print("compared %d graphs' traces and %d graphs' pages (5 calls each): %d different" % (traces, pages, len(bad)))
-sys.exit(1 if bad else 0)
+if __name__ == "__main__":
+    # The graphs and calls are also the WebAssembly build's comparison's.
+    old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    traces, pages = int(sys.argv[4]), int(sys.argv[5])
+    os.makedirs(work, exist_ok=True)
+    with ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(lambda s: check(s, False), range(traces)))
+        results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
+    bad = [b for r in results for b in r]
+    for b in bad[:20]:
+        print("DIFFERENT", b)
+    print("compared %d graphs' traces and %d graphs' pages (5 calls each): %d different" % (traces, pages, len(bad)))
+    sys.exit(1 if bad else 0)

@@ -7,13 +7,15 @@
 #                                headless Chromium driven by Selenium, and
 #                                rsvg-convert and pdftoppm for the page's
 #                                picture and print
+#   setup.sh page [PACKAGE...]   the run set, and what makes kantenwerk.html:
+#                                emscripten, node and npm (scripts/page.sh)
 #
 # Extra package names are for optional tools (the fuzzing build needs clang
 # and libclang-rt-14-dev, the benchmark libboost-graph-dev and hyperfine, for
 # instance). Without root and without sudo it prints the line to run as root.
 set -euo pipefail
 
-usage="usage: scripts/setup.sh run|test [PACKAGE...]"
+usage="usage: scripts/setup.sh run|test|page [PACKAGE...]"
 [[ $# -gt 0 ]] || { echo "$usage" >&2; exit 2; }
 set_name=$1
 shift
@@ -21,6 +23,7 @@ shift
 wanted=(cmake g++ make pkg-config catch2 graphviz libcpp-httplib-dev nlohmann-json3-dev)
 case $set_name in
   run) ;;
+  page) wanted+=(emscripten nodejs npm) ;;
   test)
     wanted+=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils)
     # Chromium sandboxes itself in user namespaces; where a user may not make
@@ -34,7 +37,11 @@ case $set_name in
 esac
 wanted+=("$@")
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' && return 0
+  # A nodejs from elsewhere (NodeSource's) brings its own npm.
+  [[ $1 == npm ]] && command -v npm >/dev/null
+}
 
 missing=()
 for package in "${wanted[@]}"; do
