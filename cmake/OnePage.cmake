@@ -2,12 +2,16 @@
 # built to WebAssembly with Debian's emscripten from the same sources, and
 # Graphviz's WebAssembly from npm (page/), in one file. Built when both are
 # there: scripts/page.sh installs them.
+set(KANTENWERK_PAGE OFF)
+# Its WebAssembly is never sanitized: a sanitized or fuzzing build leaves it out.
+if(KANTENWERK_SANITIZE OR KANTENWERK_FUZZ)
+  return()
+endif()
 find_program(KANTENWERK_EMXX em++)
 find_program(KANTENWERK_NODE NAMES node nodejs)
 set(KANTENWERK_VIZ ${PROJECT_SOURCE_DIR}/page/node_modules/@viz-js/viz/dist/viz-global.js)
 if(NOT (KANTENWERK_EMXX AND KANTENWERK_NODE AND EXISTS ${KANTENWERK_VIZ}))
   message(STATUS "kantenwerk.html is not built: it needs em++, node and page/node_modules (scripts/page.sh)")
-  set(KANTENWERK_PAGE OFF)
   return()
 endif()
 set(KANTENWERK_PAGE ON)
