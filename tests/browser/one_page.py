@@ -276,6 +276,23 @@ try:
           "a broken address says nothing")
     check(message() == "graph1.txt geöffnet", f"a broken address opens {message()!r}")
 
+    # A fresh example: in exercise mode, its seed in the address, which
+    # brings back the same example.
+    before = page_bytes()
+    driver.find_element(By.ID, "wb-new").click()
+    new_page(before)
+    check(wait_for(lambda: "example=" in driver.current_url and "practice=1" in driver.current_url),
+          f"the example's address holds no seed or exercise mode: {driver.current_url[-120:]}")
+    example_page = page_bytes()
+    address = driver.current_url
+    driver.get("about:blank")
+    driver.get(address)
+    check(wait_for(lambda: page_bytes() == example_page), "the address does not bring back the same example")
+    driver.switch_to.frame("wb-page-frame")
+    check(wait_for(lambda: driver.find_element(By.ID, "practice-switch").get_attribute("aria-pressed") == "true"),
+          "the example from the address is not in exercise mode")
+    driver.switch_to.default_content()
+
     asked = []
     for entry in driver.get_log("performance"):
         event = json.loads(entry["message"])["message"]
