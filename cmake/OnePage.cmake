@@ -3,8 +3,9 @@
 # Graphviz's WebAssembly from npm (page/), in one file. Built when both are
 # there: scripts/page.sh installs them.
 set(KANTENWERK_PAGE OFF)
-# Its WebAssembly is never sanitized: a sanitized or fuzzing build leaves it out.
-if(KANTENWERK_SANITIZE OR KANTENWERK_FUZZ)
+# Its WebAssembly is the same whatever this build's options and library: a
+# sanitized or fuzzing build, and the second build on libc++, leave it out.
+if(KANTENWERK_SANITIZE OR KANTENWERK_FUZZ OR NOT KANTENWERK_LIBSTDCXX)
   return()
 endif()
 find_program(KANTENWERK_EMXX em++)
@@ -14,7 +15,6 @@ if(NOT (KANTENWERK_EMXX AND KANTENWERK_NODE AND EXISTS ${KANTENWERK_VIZ}))
   message(STATUS "kantenwerk.html is not built: it needs em++, node and page/node_modules (scripts/page.sh)")
   return()
 endif()
-set(KANTENWERK_PAGE ON)
 
 set(wasm_dir ${PROJECT_BINARY_DIR}/wasm)
 # The header-only libraries em++ takes from Debian, without the rest of
@@ -24,7 +24,11 @@ file(MAKE_DIRECTORY ${wasm_include})
 foreach(header nlohmann/json.hpp fmt/format.h fast_float/fast_float.h)
   get_filename_component(library ${header} DIRECTORY)
   find_path(include_of_${library} ${header})
-  if(include_of_${library} AND NOT EXISTS ${wasm_include}/${library})
+  if(NOT include_of_${library})
+    message(STATUS "kantenwerk.html is not built: no ${header} (scripts/page.sh)")
+    return()
+  endif()
+  if(NOT EXISTS ${wasm_include}/${library})
     file(CREATE_LINK ${include_of_${library}}/${library} ${wasm_include}/${library} SYMBOLIC)
   endif()
 endforeach()
@@ -76,3 +80,4 @@ add_custom_command(OUTPUT ${page_file}
     ${PROJECT_SOURCE_DIR}/data/graph1.txt ${PROJECT_SOURCE_DIR}/data/graph2.txt ${PROJECT_SOURCE_DIR}/data/graph3.txt
   COMMENT "Making kantenwerk.html")
 add_custom_target(kantenwerk_html ALL DEPENDS ${page_file})
+set(KANTENWERK_PAGE ON)

@@ -1,16 +1,26 @@
 #!/usr/bin/env python3
 """Compares --trace and --html -o of two kantenwerk binaries, byte for byte,
+and, when MENU_GRAPHS is given, menu sessions (every command, an edit and
+the commands again),
 on random graphs of every kind the tests generate: tie-heavy, loops,
 parallel edges, negative, fractional and extreme weights, disconnected,
 beyond 12 queue entries, and past the keyed search's bound. For a change
 that must not change a trace or a page: build the program before it (e.g.
 `git worktree add /tmp/before main`, then cmake there) and after it.
 
-Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS
+Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS [MENU_GRAPHS]
 (5000 and 1000 take about two minutes on four cores; pages need dot)."""
 import os, random, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
 
+<<<<<<< HEAD
+=======
+old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
+traces, pages = int(sys.argv[4]), int(sys.argv[5])
+menus = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+os.makedirs(work, exist_ok=True)
+
+>>>>>>> libcxx
 KINDS = ["ties", "loops", "parallel", "negative", "disconnected", "fraction", "large", "extreme", "negdag", "bound"]
 
 def graph(seed):
@@ -85,6 +95,7 @@ def check(seed, page):
     os.remove(path)
     return bad
 
+<<<<<<< HEAD
 if __name__ == "__main__":
     # The graphs and calls are also the WebAssembly build's comparison's.
     old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -98,3 +109,38 @@ if __name__ == "__main__":
         print("DIFFERENT", b)
     print("compared %d graphs' traces and %d graphs' pages (5 calls each): %d different" % (traces, pages, len(bad)))
     sys.exit(1 if bad else 0)
+=======
+def session(V, r, kind):
+    """Standard input for a menu session on graph1.txt: every command, an
+    edge deleted and one added, and the trees and the path again."""
+    s, t = [str(x) for x in (calls(V, r, kind)[4][1:])]
+    v, w = r.randrange(V), r.randrange(V)
+    commands = ["1 1", "7", "2 " + s, "3 " + s, "4 " + s, "5", "6 %s %s" % (s, t), "8 %d %d" % (v, w),
+                "9 %d %d %d" % (r.randrange(V), r.randrange(V), r.choice([0, 1, 1, 2])), "4 " + s, "5",
+                "6 %s %s" % (s, t), "7", "10"]
+    return ("\n".join(commands) + "\n").encode()
+
+def check_menu(seed):
+    V, text, kind = graph(seed)
+    folder = os.path.join(work, "m%d" % seed)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "graph1.txt"), "w") as f:
+        f.write(text)
+    given = session(V, random.Random(seed + 11), kind)
+    outs = [subprocess.run([b, "--skip-self-check", folder], input=given, capture_output=True) for b in (old, new)]
+    os.remove(os.path.join(folder, "graph1.txt"))
+    os.rmdir(folder)
+    same = [(o.returncode, o.stdout, o.stderr) for o in outs]
+    return [] if same[0] == same[1] else [(seed, "menu", [])]
+
+with ThreadPoolExecutor(4) as pool:
+    results = list(pool.map(lambda s: check(s, False), range(traces)))
+    results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
+    results += list(pool.map(check_menu, range(200000, 200000 + menus)))
+bad = [b for r in results for b in r]
+for b in bad[:20]:
+    print("DIFFERENT", b)
+print("compared %d graphs' traces, %d graphs' pages (5 calls each) and %d menu sessions: %d different"
+      % (traces, pages, menus, len(bad)))
+sys.exit(1 if bad else 0)
+>>>>>>> libcxx

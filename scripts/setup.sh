@@ -4,18 +4,23 @@
 #   setup.sh run  [PACKAGE...]   building and running (the --html page needs dot,
 #                                the Werkbank cpp-httplib and nlohmann-json)
 #   setup.sh test [PACKAGE...]   that, and what the tests run: valgrind,
-#                                headless Chromium driven by Selenium, and
+#                                headless Chromium driven by Selenium,
 #                                rsvg-convert and pdftoppm for the page's
-#                                picture and print
+#                                picture and print, and {fmt} and fast_float,
+#                                whose number texts are held against the
+#                                library's
+#   setup.sh libcxx [PACKAGE...] the test set and clang with libc++, for
+#                                the second build (scripts/libcxx.sh)
 #   setup.sh page [PACKAGE...]   the run set, and what makes kantenwerk.html:
-#                                emscripten, node and npm (scripts/page.sh)
+#                                emscripten, node, npm, {fmt} and fast_float
+#                                (scripts/page.sh)
 #
 # Extra package names are for optional tools (the fuzzing build needs clang
 # and libclang-rt-14-dev, the benchmark libboost-graph-dev and hyperfine, for
 # instance). Without root and without sudo it prints the line to run as root.
 set -euo pipefail
 
-usage="usage: scripts/setup.sh run|test|page [PACKAGE...]"
+usage="usage: scripts/setup.sh run|test|libcxx|page [PACKAGE...]"
 [[ $# -gt 0 ]] || { echo "$usage" >&2; exit 2; }
 set_name=$1
 shift
@@ -23,9 +28,11 @@ shift
 wanted=(cmake g++ make pkg-config catch2 graphviz libcpp-httplib-dev nlohmann-json3-dev)
 case $set_name in
   run) ;;
-  page) wanted+=(emscripten nodejs npm) ;;
-  test)
-    wanted+=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils)
+  page) wanted+=(emscripten nodejs npm libfmt-dev libfast-float-dev) ;;
+  test | libcxx)
+    wanted+=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils libfmt-dev
+      libfast-float-dev)
+    [[ $set_name == libcxx ]] && wanted+=(clang libc++-dev libc++abi-dev)
     # Chromium sandboxes itself in user namespaces; where a user may not make
     # them (many containers), a non-root user needs the setuid helper. Root
     # runs the browser without a sandbox.

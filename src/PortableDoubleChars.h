@@ -31,8 +31,8 @@ inline char* notFinite(char* first, double value) {
 
 // std::to_chars(first, last, value): the fewest characters that read back
 // as value, fixed (as "%f") when that is not longer than the exponent form
-// (as "%e"). first..last must have room for 32 characters, more for fixed
-// forms of large numbers than they need at most (24).
+// (as "%e"). first..last must have room for 32 characters; the longest
+// such text has 24.
 inline char* shortest(char* first, char* last, double value) {
     if (!std::isfinite(value)) return notFinite(first, value);
     // {fmt}'s shortest text gives the digits and the exponent: value is

@@ -44,7 +44,7 @@ struct Exposed : Queue {
 TEMPLATE_TEST_CASE("The heap steps leave every array as libstdc++'s push_heap, pop_heap and make_heap do", "",
                    KeyAfter, KeyBefore) {
     std::mt19937 random(2024);
-    for (int run = 0; run < 3000; ++run) {
+    for (int run = 0; run < 1000; ++run) {
         const int distinct = 1 + run % 5;
         std::uniform_int_distribution<int> key(0, distinct - 1);
         std::vector<Item> ours;

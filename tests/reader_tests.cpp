@@ -61,6 +61,11 @@ void requireSameOutcome(const std::string& content) {
 
 }  // namespace
 
+// The stream reader is the oracle as libstdc++'s streams read: the program
+// keeps their rules on every library, while libc++'s streams refuse a number
+// that underflows ("1e-400"), which libstdc++'s read as 0. The second build's
+// comparison with this one holds the reader there.
+#if defined(__GLIBCXX__)
 TEST_CASE("The buffer reader reads every file as the stream reader reads it up to its first bad token", "[slow]") {
     const std::vector<std::string> numbers{"0",
                                            "1",
@@ -142,6 +147,8 @@ TEST_CASE("The buffer reader reads every file as the stream reader reads it up t
         requireSameOutcome(content);
     }
 }
+
+#endif
 
 TEST_CASE("Long decimals are read to the nearest double, as strtod reads them", "[slow]") {
     std::mt19937_64 random(7);

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the program under valgrind through every menu choice on the shipped
 # graphs, ending once on choice 10 and once at the end of input. Any memory
-# error or leak fails.
+# error or leak fails, but for what libc++abi keeps of its own.
 #
 #   menu_tour.sh PROGRAM DATA_DIR
 set -euo pipefail
 
 program=$1
 data_dir=$2
+suppressions=$(cd "$(dirname "$0")" && pwd)/libcxxabi.supp
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$data_dir"/graph*.txt "$work"/
@@ -17,7 +18,7 @@ failed=0
 for ending in '10' ''; do
   printf '%s %s\n' "$tour" "$ending" >"$work/input"
   if ! (cd "$work" && valgrind --quiet --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
-    --error-exitcode=1 "$program" <input >/dev/null 2>valgrind.log); then
+    --suppressions="$suppressions" --error-exitcode=1 "$program" <input >/dev/null 2>valgrind.log); then
     echo "valgrind found errors (input ending '${ending:-end of input}'):"
     cat "$work/valgrind.log"
     failed=1

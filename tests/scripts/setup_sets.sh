@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# setup.sh's three sets on a machine that lacks every package: the run set asks
-# for the build and Graphviz only, the test set for the browser and valgrind
-# too (and for chromium-sandbox where a user cannot sandbox Chromium without
-# it), the page set for emscripten, nodejs and npm; the line printed without
-# root and sudo, run as root, installs them.
+# setup.sh's sets on a machine that lacks every package: the run set asks
+# for the build and Graphviz only, the test set for the browser, valgrind and
+# the number libraries too (and for chromium-sandbox where a user cannot
+# sandbox Chromium without it), the libcxx set for clang and libc++ besides,
+# the page set for emscripten, nodejs, npm and the
+# number libraries; the line printed without root
+# and sudo, run as root, installs them.
 # PATH holds only stand-ins (id, sudo, apt-get, dpkg-query, unshare) and the
 # few real tools the script uses, so nothing of this machine leaks in.
 #
@@ -67,18 +69,19 @@ setup() {
 asked() { grep -q -x "$1" "$work/asked"; }
 
 build=(cmake g++ make pkg-config catch2 graphviz libcpp-httplib-dev nlohmann-json3-dev)
-browser=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils)
+browser=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils libfmt-dev libfast-float-dev)
+libcxx=(clang libc++-dev libc++abi-dev)
 
 setup run 0 yes kantenwerk-extra
 for package in "${build[@]}" kantenwerk-extra; do
   asked "$package" || fail "run set: $package not installed"
 done
-for package in "${browser[@]}" chromium-sandbox; do
+for package in "${browser[@]}" "${libcxx[@]}" chromium-sandbox; do
   asked "$package" && fail "run set: $package installed, only the tests need it"
 done
 
 setup page 0 yes
-for package in "${build[@]}" emscripten nodejs npm; do
+for package in "${build[@]}" emscripten nodejs npm libfmt-dev libfast-float-dev; do
   asked "$package" || fail "page set: $package not installed"
 done
 for package in "${browser[@]}"; do
@@ -99,6 +102,13 @@ for case in "0 no" "1000 yes"; do
 done
 setup test 1000 no
 asked chromium-sandbox || fail "test set, user 1000 without user namespaces: chromium-sandbox not installed"
+for package in "${libcxx[@]}"; do
+  asked "$package" && fail "test set: $package installed, only the second build needs it"
+done
+setup libcxx 0 yes
+for package in "${build[@]}" "${browser[@]}" "${libcxx[@]}"; do
+  asked "$package" || fail "libcxx set: $package not installed"
+done
 
 INSTALLED="${build[*]} ${browser[*]} kantenwerk-extra" setup test 0 yes kantenwerk-extra
 [[ -s $work/log ]] && fail "test set, everything installed: apt-get called"
