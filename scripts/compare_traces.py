@@ -13,14 +13,6 @@ Usage: compare_traces.py OLD NEW WORKDIR TRACE_GRAPHS PAGE_GRAPHS [MENU_GRAPHS]
 import os, random, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
 
-<<<<<<< HEAD
-=======
-old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
-traces, pages = int(sys.argv[4]), int(sys.argv[5])
-menus = int(sys.argv[6]) if len(sys.argv) > 6 else 0
-os.makedirs(work, exist_ok=True)
-
->>>>>>> libcxx
 KINDS = ["ties", "loops", "parallel", "negative", "disconnected", "fraction", "large", "extreme", "negdag", "bound"]
 
 def graph(seed):
@@ -95,21 +87,6 @@ def check(seed, page):
     os.remove(path)
     return bad
 
-<<<<<<< HEAD
-if __name__ == "__main__":
-    # The graphs and calls are also the WebAssembly build's comparison's.
-    old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    traces, pages = int(sys.argv[4]), int(sys.argv[5])
-    os.makedirs(work, exist_ok=True)
-    with ThreadPoolExecutor(4) as pool:
-        results = list(pool.map(lambda s: check(s, False), range(traces)))
-        results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
-    bad = [b for r in results for b in r]
-    for b in bad[:20]:
-        print("DIFFERENT", b)
-    print("compared %d graphs' traces and %d graphs' pages (5 calls each): %d different" % (traces, pages, len(bad)))
-    sys.exit(1 if bad else 0)
-=======
 def session(V, r, kind):
     """Standard input for a menu session on graph1.txt: every command, an
     edge deleted and one added, and the trees and the path again."""
@@ -133,14 +110,19 @@ def check_menu(seed):
     same = [(o.returncode, o.stdout, o.stderr) for o in outs]
     return [] if same[0] == same[1] else [(seed, "menu", [])]
 
-with ThreadPoolExecutor(4) as pool:
-    results = list(pool.map(lambda s: check(s, False), range(traces)))
-    results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
-    results += list(pool.map(check_menu, range(200000, 200000 + menus)))
-bad = [b for r in results for b in r]
-for b in bad[:20]:
-    print("DIFFERENT", b)
-print("compared %d graphs' traces, %d graphs' pages (5 calls each) and %d menu sessions: %d different"
-      % (traces, pages, menus, len(bad)))
-sys.exit(1 if bad else 0)
->>>>>>> libcxx
+if __name__ == "__main__":
+    # The graphs and calls are also the WebAssembly build's comparison's.
+    old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    traces, pages = int(sys.argv[4]), int(sys.argv[5])
+    menus = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+    os.makedirs(work, exist_ok=True)
+    with ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(lambda s: check(s, False), range(traces)))
+        results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
+        results += list(pool.map(check_menu, range(200000, 200000 + menus)))
+    bad = [b for r in results for b in r]
+    for b in bad[:20]:
+        print("DIFFERENT", b)
+    print("compared %d graphs' traces, %d graphs' pages (5 calls each) and %d menu sessions: %d different"
+          % (traces, pages, menus, len(bad)))
+    sys.exit(1 if bad else 0)

@@ -84,7 +84,7 @@ setup page 0 yes
 for package in "${build[@]}" emscripten nodejs npm libfmt-dev libfast-float-dev; do
   asked "$package" || fail "page set: $package not installed"
 done
-for package in "${browser[@]}"; do
+for package in valgrind chromium chromium-driver python3-selenium; do
   asked "$package" && fail "page set: $package installed, only the tests need it"
 done
 setup test 0 yes
