@@ -1,6 +1,7 @@
-// The Werkbank's panel (WerkbankHandler.cpp serves it). The page of a run is
-// the very page --html writes, shown in the frame below the panel; every
-// change asks the server for the new run and hands the frame the new page.
+// The Werkbank's panel (WerkbankHandler.cpp serves it, kantenwerk.html holds
+// it). The page of a run is the very page --html writes, shown in the frame
+// below the panel; every change asks the server for the new run and hands
+// the frame the new page.
 // The panel keeps the graph (both views of the menu) and the drawing's
 // positions, and sends them with each request: the server keeps nothing.
 "use strict";
