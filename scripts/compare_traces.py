@@ -16,15 +16,9 @@ byte), and every page of NEW must carry the same script."""
 import os, random, re, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
 
-old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
-traces, pages = int(sys.argv[4]), int(sys.argv[5])
-options = sys.argv[6:]
-script_may_differ = "--script-may-differ" in options
-if script_may_differ:
-    options.remove("--script-may-differ")
-if len(options) > 1 or (options and not options[0].isdigit()):
-    sys.exit(__doc__)
-menus = int(options[0]) if options else 0
+# Set from the command line below; the WebAssembly build's comparison
+# imports the graphs and calls alone.
+script_may_differ = False
 new_scripts = set()
 
 # The page's own script; the run's data is the script element before it.
@@ -35,7 +29,6 @@ def without_script(page):
     if len(found) != 1:
         return page, None
     return SCRIPT.sub(b"<script>\n</script>", page), found[0]
-os.makedirs(work, exist_ok=True)
 
 KINDS = ["ties", "loops", "parallel", "negative", "disconnected", "fraction", "large", "extreme", "negdag", "bound"]
 
@@ -139,15 +132,27 @@ def check_menu(seed):
     same = [(o.returncode, o.stdout, o.stderr) for o in outs]
     return [] if same[0] == same[1] else [(seed, "menu", [])]
 
-with ThreadPoolExecutor(4) as pool:
-    results = list(pool.map(lambda s: check(s, False), range(traces)))
-    results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
-    results += list(pool.map(check_menu, range(200000, 200000 + menus)))
-bad = [b for r in results for b in r]
-if len(new_scripts) > 1:
-    bad.append(("NEW's pages carry %d different scripts" % len(new_scripts),))
-for b in bad[:20]:
-    print("DIFFERENT", b)
-print("compared %d graphs' traces, %d graphs' pages (5 calls each%s) and %d menu sessions: %d different"
-      % (traces, pages, ", without the script" if script_may_differ else "", menus, len(bad)))
-sys.exit(1 if bad else 0)
+if __name__ == "__main__":
+    # The graphs and calls are also the WebAssembly build's comparison's.
+    old, new, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    traces, pages = int(sys.argv[4]), int(sys.argv[5])
+    options = sys.argv[6:]
+    script_may_differ = "--script-may-differ" in options
+    if script_may_differ:
+        options.remove("--script-may-differ")
+    if len(options) > 1 or (options and not options[0].isdigit()):
+        sys.exit(__doc__)
+    menus = int(options[0]) if options else 0
+    os.makedirs(work, exist_ok=True)
+    with ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(lambda s: check(s, False), range(traces)))
+        results += list(pool.map(lambda s: check(100000 + s, True), range(pages)))
+        results += list(pool.map(check_menu, range(200000, 200000 + menus)))
+    bad = [b for r in results for b in r]
+    if len(new_scripts) > 1:
+        bad.append(("NEW's pages carry %d different scripts" % len(new_scripts),))
+    for b in bad[:20]:
+        print("DIFFERENT", b)
+    print("compared %d graphs' traces, %d graphs' pages (5 calls each%s) and %d menu sessions: %d different"
+          % (traces, pages, ", without the script" if script_may_differ else "", menus, len(bad)))
+    sys.exit(1 if bad else 0)

@@ -11,13 +11,16 @@
 #                                library's
 #   setup.sh libcxx [PACKAGE...] the test set and clang with libc++, for
 #                                the second build (scripts/libcxx.sh)
+#   setup.sh page [PACKAGE...]   the run set, and what makes kantenwerk.html:
+#                                emscripten, node, npm, {fmt} and fast_float
+#                                (scripts/page.sh)
 #
 # Extra package names are for optional tools (the fuzzing build needs clang
 # and libclang-rt-14-dev, the benchmark libboost-graph-dev and hyperfine, for
 # instance). Without root and without sudo it prints the line to run as root.
 set -euo pipefail
 
-usage="usage: scripts/setup.sh run|test|libcxx [PACKAGE...]"
+usage="usage: scripts/setup.sh run|test|libcxx|page [PACKAGE...]"
 [[ $# -gt 0 ]] || { echo "$usage" >&2; exit 2; }
 set_name=$1
 shift
@@ -25,6 +28,7 @@ shift
 wanted=(cmake g++ make catch2 graphviz nlohmann-json3-dev)
 case $set_name in
   run) ;;
+  page) wanted+=(emscripten nodejs npm libfmt-dev libfast-float-dev) ;;
   test | libcxx)
     wanted+=(valgrind chromium chromium-driver python3-selenium librsvg2-bin poppler-utils libfmt-dev
       libfast-float-dev)
@@ -40,7 +44,11 @@ case $set_name in
 esac
 wanted+=("$@")
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' && return 0
+  # A nodejs from elsewhere (NodeSource's) brings its own npm.
+  [[ $1 == npm ]] && command -v npm >/dev/null
+}
 
 missing=()
 for package in "${wanted[@]}"; do

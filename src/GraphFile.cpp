@@ -224,6 +224,8 @@ GraphFile readGraphFile(const std::string& filename) {
     return stored.file;
 }
 
+GraphFile readGraphText(const std::string& text) { return parse(text); }
+
 RememberedParses::RememberedParses() {
     if (!rememberedParses()) {
         rememberedParses().emplace();

@@ -43,6 +43,10 @@ bool canOpenGraphFile(const std::string& filename);
 // A file that ends after its vertex count holds isolated vertices.
 GraphFile readGraphFile(const std::string& filename);
 
+// The same reading of a file's bytes already in memory (the page that runs
+// the reader in the browser has no files).
+GraphFile readGraphText(const std::string& text);
+
 // While one of these lives, readGraphFile keeps the parse of the last big
 // text it read under each of a few names, and uses it again while the file
 // holds exactly the same bytes: the self-check reads each of its files 22

@@ -1,12 +1,29 @@
-// The Werkbank's panel (WerkbankHandler.cpp serves it). The page of a run is
-// the very page --html writes, shown in the sandboxed frame below the panel
-// with WerkbankFrame.js added, the one way panel and page speak (messages);
-// every change asks the server for the new run and hands the frame the new page.
+// The Werkbank's panel (WerkbankHandler.cpp serves it, kantenwerk.html holds
+// it). The page of a run is the very page --html writes, shown in the
+// sandboxed frame below the panel with WerkbankFrame.js added, the one way
+// panel and page speak (messages); every change asks the handler for the new
+// run and hands the frame the new page.
 // The panel keeps the graph (both views of the menu) and the drawing's
 // positions, and sends them with each request: the server keeps nothing.
 "use strict";
 (function () {
-  const address = new URLSearchParams(location.search);
+  // The one transport: the server over HTTP, its key in the address's query;
+  // in kantenwerk.html (OnePage.js) the same handler built to WebAssembly in
+  // the page, the address's state in its fragment.
+  const host = window.kantenwerkInPage || {
+    address: new URLSearchParams(location.search),
+    async send(path, body) {
+      const url = path + "?key=" + encodeURIComponent(key);
+      const response = await fetch(url, body === undefined ? {} : {
+        method: "POST",
+        headers: {"Content-Type": "application/json"},
+        body: JSON.stringify(body)
+      });
+      return {status: response.status, text: await response.text()};
+    },
+    keep(params) { history.replaceState(null, "", "?" + params.toString()); }
+  };
+  const address = host.address;
   const key = address.get("key") || "";
   const el = id => document.getElementById(id);
   const frame = el("wb-page-frame");
@@ -32,18 +49,12 @@
   };
 
   async function request(path, body) {
-    const url = path + "?key=" + encodeURIComponent(key);
-    const response = await fetch(url, body === undefined ? {} : {
-      method: "POST",
-      headers: {"Content-Type": "application/json"},
-      body: JSON.stringify(body)
-    });
-    const text = await response.text();
-    if (!response.ok) {
-      let reason = "Fehler " + response.status;
+    const {status, text} = await host.send(path, body);
+    if (status < 200 || status > 299) {
+      let reason = "Fehler " + status;
       try { reason = JSON.parse(text).error || reason; } catch (e) { /* keep the status */ }
       const error = new Error(reason);
-      error.status = response.status;
+      error.status = status;
       throw error;
     }
     return text;
@@ -301,7 +312,7 @@
     const params = new URLSearchParams({key, example: String(seed), vertices: body.vertices,
                                         edges: body.edges, low: body.low, high: body.high,
                                         equal: body.equal ? "yes" : "no"});
-    history.replaceState(null, "", "?" + params.toString());
+    host.keep(params);
     practiseOnLoad = true;
     el("wb-name").value = answer.file;
     shownExample = {text: answer.file + " (Beispiel, nicht gespeichert)"};
@@ -360,6 +371,7 @@
       report("Im Ordner ist keine Graphdatei; „Neues Beispiel“ macht eine");
       return undefined;
     }
-    return openFile(files.includes("graph1.txt") ? "graph1.txt" : files[0]);
+    const named = address.get("file");
+    return openFile(files.includes(named) ? named : files.includes("graph1.txt") ? "graph1.txt" : files[0]);
   })();
 })();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -78,31 +79,51 @@ std::optional<std::string> badNewFileName(const std::string& name) {
 
 namespace {
 
-std::optional<WerkbankGraph> readOpened(const Descriptor& file, const struct stat& status, const std::string& name,
-                                        bool quiet) {
-    const std::string shown = printableName(name, true);
-    const auto fail = [&](int code, const std::string& reason) -> std::optional<WerkbankGraph> {
-        if (quiet) return std::nullopt;
-        refuse(code, reason);
-    };
-    if (file.fd < 0 || !S_ISREG(status.st_mode)) return fail(404, shown + ": keine lesbare Datei im Ordner");
-    if (status.st_size > fileSizeLimit) return fail(413, shown + ": zu groß für eine Seite");
+// What a file of the folder and a text from the page share once its size was
+// checked; `shown` names it in a refusal.
+std::optional<WerkbankGraph> checkedGraph(const std::string& shown, const std::function<GraphFile()>& read,
+                                          const std::function<void(int, const std::string&)>& fail) {
     try {
-        // Through the descriptor, so that what was checked is what is read.
-        const GraphFile contents = readGraphFile("/proc/self/fd/" + std::to_string(file.fd));
+        const GraphFile contents = read();
         const EdgeWeightedGraph G(contents);  // checks the edges as the menu does
-        if (isTooLargeForPage(G.getV(), G.getE())) return fail(413, shown + ": " + tooLargeReason(G.getV(), G.getE()));
+        if (isTooLargeForPage(G.getV(), G.getE())) {
+            fail(413, shown + ": " + tooLargeReason(G.getV(), G.getE()));
+            return std::nullopt;
+        }
         WerkbankGraph graph;
         graph.V = contents.vertexCount;
         graph.undirected = contents.edges;
         for (const FileEdge& e : graph.undirected) {
-            if (!std::isfinite(e.weight)) return fail(400, shown + ": ein Gewicht ist keine endliche Zahl");
+            if (!std::isfinite(e.weight)) {
+                fail(400, shown + ": ein Gewicht ist keine endliche Zahl");
+                return std::nullopt;
+            }
         }
         graph.directed = contents.edges;
         return graph;
     } catch (const std::runtime_error& e) {
-        return fail(400, shown + " konnte nicht eingelesen werden: " + e.what());
+        fail(400, shown + " konnte nicht eingelesen werden: " + e.what());
+        return std::nullopt;
     }
+}
+
+std::optional<WerkbankGraph> readOpened(const Descriptor& file, const struct stat& status, const std::string& name,
+                                        bool quiet) {
+    const std::string shown = printableName(name, true);
+    const auto fail = [quiet](int code, const std::string& reason) {
+        if (!quiet) refuse(code, reason);
+    };
+    if (file.fd < 0 || !S_ISREG(status.st_mode)) {
+        fail(404, shown + ": keine lesbare Datei im Ordner");
+        return std::nullopt;
+    }
+    if (status.st_size > fileSizeLimit) {
+        fail(413, shown + ": zu groß für eine Seite");
+        return std::nullopt;
+    }
+    // Through the descriptor, so that what was checked is what is read.
+    return checkedGraph(
+        shown, [&] { return readGraphFile("/proc/self/fd/" + std::to_string(file.fd)); }, fail);
 }
 
 int openIn(int folder, const std::string& name) {
@@ -150,6 +171,13 @@ std::optional<WerkbankGraph> readGraphIn(int folder, const std::string& name, bo
     struct stat status {};
     if (file.fd >= 0 && fstat(file.fd, &status) != 0) status.st_mode = 0;
     return readOpened(file, status, name, quiet);
+}
+
+WerkbankGraph graphOfText(const std::string& name, const std::string& text) {
+    const std::string shown = printableName(name, true);
+    if (text.size() > static_cast<std::size_t>(fileSizeLimit)) refuse(413, shown + ": zu groß für eine Seite");
+    return *checkedGraph(
+        shown, [&] { return readGraphText(text); }, [](int status, const std::string& reason) { refuse(status, reason); });
 }
 
 std::vector<std::string> graphFilesIn(int folder) {

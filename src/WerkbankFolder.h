@@ -12,6 +12,10 @@
 // `quiet`, a file that is no graph file gives nothing instead of a refusal.
 std::optional<WerkbankGraph> readGraphIn(int folder, const std::string& name, bool quiet);
 
+// A graph file's bytes, `text`, read as readGraphIn reads the file `name`:
+// the same checks, the same refusals.
+WerkbankGraph graphOfText(const std::string& name, const std::string& text);
+
 // The plain names of the folder's graph files that fit on a page, sorted.
 std::vector<std::string> graphFilesIn(int folder);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -126,6 +127,12 @@ struct Routes {
         return jsonResponse(openAnswer(name, *readGraphIn(folder, name, false)));
     }
 
+    // A file the page read itself, checked as a file of the folder is.
+    WerkbankResponse readText() const {
+        const ReadRequest read = readRequestOf(request.body);
+        return jsonResponse(openAnswer(read.file, graphOfText(read.file, read.text)));
+    }
+
     WerkbankResponse run() const {
         const RunRequest run = runRequestOf(request.body, true);
         const EdgeWeightedGraph G = undirectedOf(run.graph);
@@ -195,10 +202,20 @@ struct Routes {
     WerkbankResponse save() const {
         const SaveRequest save = saveRequestOf(request.body);
         saveIn(folder, save.file, fileText(save.graph.V, save.graph.undirected), save.overwrite);
+        return jsonResponse(savedAnswer(savedMessage(save), save.file));
+    }
+
+    // What save writes, for the page to download.
+    WerkbankResponse text() const {
+        const SaveRequest save = saveRequestOf(request.body);
+        return jsonResponse(textAnswer(fileText(save.graph.V, save.graph.undirected), savedMessage(save), save.file));
+    }
+
+    static std::string savedMessage(const SaveRequest& save) {
         std::string message = save.file + " gespeichert";
         if (!viewsEqual(save.graph))
             message += " (die Kanten der ungerichteten Sicht; die gerichtete weicht nach den Änderungen ab)";
-        return jsonResponse(savedAnswer(message, save.file));
+        return message;
     }
 
     WerkbankResponse example() const {
@@ -218,16 +235,16 @@ struct Route {
     WerkbankResponse (Routes::*answer)() const;
 };
 
+// The pure part first: the page's WebAssembly build has only these (and
+// takes the panel's markup from "/" when the page is made).
 constexpr Route routes[] = {
-    {"GET", "/", &Routes::panel},
-    {"GET", "/api/files", &Routes::files},
-    {"POST", "/api/open", &Routes::openFile},
-    {"POST", "/api/run", &Routes::run},
-    {"POST", "/api/page", &Routes::page},
-    {"POST", "/api/edge", &Routes::edit},
-    {"POST", "/api/save", &Routes::save},
-    {"POST", "/api/example", &Routes::example},
+    {"GET", "/", &Routes::panel},               {"POST", "/api/run", &Routes::run},
+    {"POST", "/api/page", &Routes::page},       {"POST", "/api/edge", &Routes::edit},
+    {"POST", "/api/example", &Routes::example}, {"POST", "/api/read", &Routes::readText},
+    {"POST", "/api/text", &Routes::text},       {"GET", "/api/files", &Routes::files},
+    {"POST", "/api/open", &Routes::openFile},   {"POST", "/api/save", &Routes::save},
 };
+constexpr std::size_t pureRoutes = 7;
 
 std::optional<std::string> headerOf(const WerkbankRequest& request, const char* name) {
     const auto found = request.headers.find(name);
@@ -252,9 +269,10 @@ void admit(const WerkbankRequest& request, int port, const std::string& secret) 
     }
 }
 
-WerkbankResponse routed(const Routes& answering) {
+WerkbankResponse routed(const Routes& answering, std::size_t routeCount) {
     const WerkbankRequest& request = answering.request;
-    for (const Route& route : routes) {
+    for (std::size_t k = 0; k < routeCount; ++k) {
+        const Route& route = routes[k];
         if (request.path == route.path && request.method == route.method) return (answering.*route.answer)();
     }
     if (request.path == "/" || request.path.rfind("/api/", 0) == 0) {
@@ -267,6 +285,20 @@ WerkbankResponse refusal(int status, const std::string& reason) {
     WerkbankResponse response = jsonResponse(refusalAnswer(reason));
     response.status = status;
     return response;
+}
+
+// Every refusal, wherever it is found, as the answer.
+template <typename Answer>
+WerkbankResponse answered(const Answer& answer) {
+    try {
+        return answer();
+    } catch (const WerkbankRefusal& refused) {
+        return refusal(refused.status, refused.reason);
+    } catch (const std::bad_alloc&) {
+        return refusal(500, "Zu wenig Speicher für diese Anfrage");
+    } catch (const std::exception& e) {
+        return refusal(500, std::string("Interner Fehler: ") + e.what());
+    }
 }
 
 }  // namespace
@@ -302,19 +334,15 @@ std::optional<WerkbankResponse> WerkbankHandler::refuseStranger(const WerkbankRe
     return std::nullopt;
 }
 
+WerkbankResponse handleWithoutFolder(const WerkbankRequest& request, const WerkbankLayout& layout) {
+    return answered([&] { return routed(Routes{request, -1, layout}, pureRoutes); });
+}
+
 WerkbankResponse WerkbankHandler::handle(const WerkbankRequest& request) const {
     // The gate: nothing below runs for a request from elsewhere.
     if (std::optional<WerkbankResponse> refused = refuseStranger(request)) return *refused;
-    WerkbankResponse response;
-    try {
-        response = routed(Routes{request, folderDescriptor, layout});
-    } catch (const WerkbankRefusal& refused) {
-        response = refusal(refused.status, refused.reason);
-    } catch (const std::bad_alloc&) {
-        response = refusal(500, "Zu wenig Speicher für diese Anfrage");
-    } catch (const std::exception& e) {
-        response = refusal(500, std::string("Interner Fehler: ") + e.what());
-    }
+    WerkbankResponse response =
+        answered([&] { return routed(Routes{request, folderDescriptor, layout}, std::size(routes)); });
     addSecurityHeaders(response);
     return response;
 }

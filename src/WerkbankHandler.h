@@ -67,6 +67,11 @@ void addSecurityHeaders(WerkbankResponse& response);
 // A refusal as the handler answers one: the status, {"fehler": reason} and
 // the headers every answer carries.
 WerkbankResponse werkbankRefusal(int status, const std::string& reason);
+// The handler's pure part: the routes that need neither the folder nor the
+// gate (a run, its page, an edit, an example, a graph file's text read or
+// written), one request in, one answer out. The server reaches them behind
+// its gate; the page that holds the WebAssembly build calls this directly.
+WerkbankResponse handleWithoutFolder(const WerkbankRequest& request, const WerkbankLayout& layout);
 
 class WerkbankHandler {
 public:

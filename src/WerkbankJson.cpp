@@ -246,6 +246,14 @@ RunRequest runRequestOf(const std::string& body, bool withPlaces) {
 
 std::string openRequestOf(const std::string& body) { return fileFieldOf(bodyOf(body)); }
 
+ReadRequest readRequestOf(const std::string& body) {
+    const json request = bodyOf(body);
+    ReadRequest read;
+    read.file = fileFieldOf(request);
+    read.text = stringField(request, "text");
+    return read;
+}
+
 EditRequest editRequestOf(const std::string& body) {
     const json request = bodyOf(body);
     EditRequest edit;
@@ -311,6 +319,10 @@ std::string editAnswer(const WerkbankGraph& graph, const std::string& message, b
 
 std::string savedAnswer(const std::string& message, const std::string& file) {
     return dumped({{"message", message}, {"file", file}});
+}
+
+std::string textAnswer(const std::string& text, const std::string& message, const std::string& file) {
+    return dumped({{"text", text}, {"message", message}, {"file", file}});
 }
 
 std::string exampleAnswer(const WerkbankGraph& graph, const std::string& file) {

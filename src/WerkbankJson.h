@@ -30,6 +30,13 @@ RunRequest runRequestOf(const std::string& body, bool withPlaces);
 // /api/open: the file's name.
 std::string openRequestOf(const std::string& body);
 
+// /api/read: a graph file's name and its bytes, read in the page.
+struct ReadRequest {
+    std::string file;
+    std::string text;
+};
+ReadRequest readRequestOf(const std::string& body);
+
 // /api/edge: choice 8 or 9 of the menu.
 struct EditRequest {
     WerkbankGraph graph;
@@ -40,7 +47,7 @@ struct EditRequest {
 };
 EditRequest editRequestOf(const std::string& body);
 
-// /api/save.
+// /api/save, and /api/text without `overwrite`.
 struct SaveRequest {
     WerkbankGraph graph;
     std::string file;
@@ -75,5 +82,7 @@ std::string runAnswer(const std::string& page, const RunSummary& summary, const 
                       const std::optional<Places>& places, bool laidOutAnew = false);
 std::string editAnswer(const WerkbankGraph& graph, const std::string& message, bool changed);
 std::string savedAnswer(const std::string& message, const std::string& file);
+// /api/text: the graph file's text the page downloads, with save's message.
+std::string textAnswer(const std::string& text, const std::string& message, const std::string& file);
 std::string exampleAnswer(const WerkbankGraph& graph, const std::string& file);
 std::string refusalAnswer(const std::string& reason);

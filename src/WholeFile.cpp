@@ -15,7 +15,8 @@ WholeWrite writeWholeAt(int folder, const std::string& name, const std::string& 
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         std::uint64_t tag = 0;
-        if (getrandom(&tag, sizeof tag, 0) != static_cast<ssize_t>(sizeof tag)) continue;
+        // getentropy, not getrandom: emscripten's C library has only the former.
+        if (getentropy(&tag, sizeof tag) != 0) continue;
         temporary = temporaryPrefix + std::to_string(tag) + ".tmp";
         fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     }
@@ -31,8 +32,18 @@ WholeWrite writeWholeAt(int folder, const std::string& name, const std::string& 
     written = close(fd) == 0 && written;
     int renamed = -1;
     if (written) {
-        renamed = replace ? renameat(folder, temporary.c_str(), folder, name.c_str())
-                          : renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+        if (replace) {
+            renamed = renameat(folder, temporary.c_str(), folder, name.c_str());
+        } else {
+#ifdef RENAME_NOREPLACE
+            renamed = renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+#else
+            // A C library without renameat2 (emscripten's): a hard link
+            // refuses an existing name as that rename does.
+            renamed = linkat(folder, temporary.c_str(), folder, name.c_str(), 0);
+            if (renamed == 0) unlinkat(folder, temporary.c_str(), 0);
+#endif
+        }
     }
     if (renamed != 0) {
         result = {written ? WholeWrite::notRenamed : WholeWrite::notWritten, errno};

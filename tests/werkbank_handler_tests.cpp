@@ -792,3 +792,57 @@ TEST_CASE("a page of the directed view that the saved file would not give says s
         }
     }
 }
+
+TEST_CASE("the handler's part without folder reads a file's text as the folder's file, writes what save writes") {
+    const Workshop workshop;
+    const WerkbankHandler handler(workshop.folder.string(), secret, port, fakeLayout);
+    const auto pure = [](const std::string& method, const std::string& path, const json& body) {
+        WerkbankRequest r;  // no key, no host: the page's own call passes no gate
+        r.method = method;
+        r.path = path;
+        r.body = body.is_null() ? "" : body.dump();
+        return handleWithoutFolder(r, fakeLayout);
+    };
+    // Each text as a file of the folder and as the page's text: the same answer.
+    const std::vector<std::string> texts{graph1, "3\n5\n0 1 2\n", "x\n", "2\n1\n0 7 1\n", "2\n1\n0 1 1e999\n",
+                                         "\xEF\xBB\xBF" "2\n1\n0 1 -0.5\n", "0\n"};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        INFO(texts[k]);
+        const std::string name = "t" + std::to_string(k) + ".txt";
+        std::ofstream(workshop.folder / name, std::ios::binary) << texts[k];
+        const WerkbankResponse fromFolder = handler.handle(request("POST", "/api/open", json({{"file", name}}).dump()));
+        const WerkbankResponse fromText = pure("POST", "/api/read", {{"file", name}, {"text", texts[k]}});
+        CHECK(fromText.status == fromFolder.status);
+        CHECK(fromText.body == fromFolder.body);
+    }
+    CHECK(pure("POST", "/api/read", {{"file", "../x"}, {"text", graph1}}).status == 400);
+    CHECK(pure("POST", "/api/read", {{"file", "a.txt"}, {"text", std::string(5 << 20, ' ')}}).status == 413);
+
+    // /api/text holds the bytes /api/save writes, with its message; the
+    // note when the views differ.
+    json edited = graph1Json();
+    edited["directed"].erase(0);
+    for (const json& graph : {graph1Json(), edited}) {
+        const WerkbankResponse saved =
+            handler.handle(request("POST", "/api/save", json({{"graph", graph}, {"file", "neu.txt"}, {"overwrite", true}}).dump()));
+        REQUIRE(saved.status == 200);
+        const WerkbankResponse text = pure("POST", "/api/text", {{"graph", graph}, {"file", "neu.txt"}});
+        REQUIRE(text.status == 200);
+        std::ifstream in(workshop.folder / "neu.txt", std::ios::binary);
+        std::ostringstream written;
+        written << in.rdbuf();
+        CHECK(json::parse(text.body)["text"] == written.str());
+        CHECK(json::parse(text.body)["message"] == json::parse(saved.body)["message"]);
+    }
+    CHECK_THAT(json::parse(pure("POST", "/api/text", {{"graph", edited}, {"file", "neu.txt"}}).body)["message"].get<std::string>(),
+               Catch::Contains("die gerichtete weicht"));
+
+    // The run is the server's; the folder's routes are not there.
+    const json run = {{"graph", graph1Json()}, {"file", "graph1.txt"}, {"algorithm", "prim"}, {"start", 0}};
+    CHECK(pure("POST", "/api/run", run).body == handler.handle(request("POST", "/api/run", run.dump())).body);
+    CHECK(pure("GET", "/", nullptr).status == 200);
+    CHECK(pure("GET", "/api/files", nullptr).status == 405);
+    CHECK(pure("POST", "/api/open", {{"file", "graph1.txt"}}).status == 405);
+    CHECK(pure("POST", "/api/save", {{"graph", graph1Json()}, {"file", "x.txt"}}).status == 405);
+    CHECK(!fs::exists(workshop.folder / "x.txt"));
+}

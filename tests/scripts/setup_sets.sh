@@ -2,8 +2,10 @@
 # setup.sh's sets on a machine that lacks every package: the run set asks
 # for the build and Graphviz only, the test set for the browser, valgrind and
 # the number libraries too (and for chromium-sandbox where a user cannot
-# sandbox Chromium without it), the libcxx set for clang and libc++ besides;
-# the line printed without root and sudo, run as root, installs them.
+# sandbox Chromium without it), the libcxx set for clang and libc++ besides,
+# the page set for emscripten, nodejs, npm and the
+# number libraries; the line printed without root
+# and sudo, run as root, installs them.
 # PATH holds only stand-ins (id, sudo, apt-get, dpkg-query, unshare) and the
 # few real tools the script uses, so nothing of this machine leaks in.
 #
@@ -76,6 +78,18 @@ for package in "${build[@]}" kantenwerk-extra; do
 done
 for package in "${browser[@]}" "${libcxx[@]}" chromium-sandbox; do
   asked "$package" && fail "run set: $package installed, only the tests need it"
+done
+
+setup page 0 yes
+for package in "${build[@]}" emscripten nodejs npm libfmt-dev libfast-float-dev; do
+  asked "$package" || fail "page set: $package not installed"
+done
+for package in valgrind chromium chromium-driver python3-selenium; do
+  asked "$package" && fail "page set: $package installed, only the tests need it"
+done
+setup test 0 yes
+for package in emscripten nodejs npm; do
+  asked "$package" && fail "test set: $package installed, only kantenwerk.html needs it"
 done
 
 for case in "0 no" "1000 yes"; do
