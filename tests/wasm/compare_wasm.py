@@ -26,12 +26,12 @@ os.makedirs(work, exist_ok=True)
 node = os.environ.get("KANTENWERK_NODE", "node")
 
 DRAWING = '<div class="drawing" id="drawing"'
-LEGEND = '</div>\n<h2 id="legend-title">'
 
 
 def drawing_of(page):
     at = page.index("<svg", page.index(DRAWING))
-    return page[at:page.index(LEGEND, at)]
+    # Graphviz's drawing holds no svg inside it; the page puts a line break after it.
+    return page[at:page.index("</svg>", at) + len("</svg>\n")]
 
 
 def native(seed, page):
