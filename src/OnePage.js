@@ -111,10 +111,10 @@
   }
 
   // The frame's own fragment says the step and exercise mode: #schritt-3,
-  // #ueben-schritt-3.
+  // #ueben-schritt-3. The frame is of no origin: it tells its fragment.
+  let frameHash = "";
   function frameState() {
-    const frame = el("wb-page-frame").contentWindow;
-    const found = frame && /^#(ueben)?(?:-?schritt-(\d+))?$/.exec(frame.location.hash);
+    const found = /^#(ueben)?(?:-?schritt-(\d+))?$/.exec(frameHash);
     return found ? {step: found[2] || null, practice: Boolean(found[1])} : {step: null, practice: false};
   }
 
@@ -137,35 +137,50 @@
     if (location.hash !== hash) history.replaceState(null, "", hash);
   }
 
-  el("wb-page-frame").addEventListener("load", () => {
+  const protocol = "kantenwerk-werkbank-1";
+  window.addEventListener("message", event => {
     const frame = el("wb-page-frame").contentWindow;
-    if (restoring) {
-      const wanted = restoring;
-      restoring = null;
-      if (wanted.step !== null || wanted.practice) {
-        frame.location.hash = (wanted.practice ? "ueben" : "") + (wanted.step !== null ? "-schritt-" + wanted.step : "");
+    const m = event.data;
+    if (event.source !== frame || !m || typeof m !== "object" || m.protocol !== protocol) return;
+    if (m.kind === "ready") {
+      frameHash = "";
+      if (restoring) {
+        const wanted = restoring;
+        restoring = null;
+        if (wanted.step !== null || wanted.practice) {
+          const hash = "#" + (wanted.practice ? "ueben" : "") + (wanted.step !== null ? "-schritt-" + wanted.step : "");
+          frame.postMessage({protocol, kind: "go", hash: hash.replace("#-", "#")}, "*");
+        }
       }
+      writeFragment();
+    } else if (m.kind === "place" && typeof m.hash === "string") {
+      frameHash = m.hash;
+      writeFragment();
     }
-    // The frame's page keeps its step in its own fragment, without an event.
-    for (const kind of ["click", "keyup", "hashchange"]) {
-      frame.addEventListener(kind, () => setTimeout(writeFragment, 0));
-    }
-    writeFragment();
   });
 
   // ---- The transport -----------------------------------------------------------
+
+  // A name as the reader's answer showed it (<U+202E> for what reads as other
+  // text); the built-in names show as they are.
+  const shownNames = new Map();
+  const shownName = name => shownNames.get(name) || name;
 
   async function send(path, body) {
     const handle = await ready;
     if (path === "/api/files") {
       const names = [...new Set([...files.keys(), ...graphs.keys()])].sort();
-      return answer(200, {files: names});
+      return answer(200, {files: names, shown: names.map(shownName)});
     }
     if (path === "/api/open") {
-      if (graphs.has(body.file)) return answer(200, {file: body.file, graph: graphs.get(body.file)});
+      if (graphs.has(body.file)) {
+        return answer(200, {file: body.file, shown: shownName(body.file), graph: graphs.get(body.file)});
+      }
       if (!files.has(body.file)) return refused(404, body.file + ": keine Datei in dieser Seite");
       example = null;
-      return handle("POST", "/api/read", {file: body.file, text: files.get(body.file)});
+      const read = handle("POST", "/api/read", {file: body.file, text: files.get(body.file)});
+      if (read.status === 200) shownNames.set(body.file, JSON.parse(read.text).shown);
+      return read;
     }
     if (path === "/api/save") {
       const saved = handle("POST", "/api/text", {graph: body.graph, file: body.file});

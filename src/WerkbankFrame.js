@@ -7,7 +7,10 @@
 //              {protocol, kind: "practising", on}      exercise mode switched
 //              {protocol, kind: "vertex", vertex}      a vertex clicked
 //              {protocol, kind: "edge", v, w}          an edge clicked
+//              {protocol, kind: "place", hash}         the page's own fragment
+//                                                      (step, exercise mode)
 // panel → page {protocol, kind: "practise"}            start exercise mode
+//              {protocol, kind: "go", hash}            go to that fragment
 "use strict";
 (function () {
   const protocol = "kantenwerk-werkbank-1";
@@ -20,7 +23,17 @@
     const m = event.data;
     if (event.source !== window.parent || !m || typeof m !== "object" || m.protocol !== protocol) return;
     if (m.kind === "practise" && !practising()) practiceSwitch.click();
+    if (m.kind === "go" && typeof m.hash === "string" && /^#[a-z0-9-]*$/.test(m.hash)) location.hash = m.hash;
   });
+  // The page keeps its step in its fragment without an event of its own:
+  // told after whatever may have moved it.
+  let toldHash = null;
+  const tellPlace = () => setTimeout(() => {
+    if (location.hash === toldHash) return;
+    toldHash = location.hash;
+    tell({kind: "place", hash: location.hash});
+  }, 0);
+  for (const kind of ["click", "keyup", "hashchange"]) window.addEventListener(kind, tellPlace);
   new MutationObserver(() => tell({kind: "practising", on: practising()}))
     .observe(practiceSwitch, {attributes: true, attributeFilter: ["aria-pressed"]});
   // Before the page's own handlers, which keep clicks to themselves.
@@ -34,4 +47,5 @@
     if (found[1] === "e" && run.ends && run.ends[k]) tell({kind: "edge", v: run.ends[k][0], w: run.ends[k][1]});
   }, true);
   tell({kind: "ready", practising: practising()});
+  tellPlace();
 })();
