@@ -4,8 +4,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,16 +14,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "WerkbankHandler.h"
 #include "WerkbankHttp.h"
-#include "WerkbankListeners.h"
 
 namespace {
 
@@ -67,21 +62,22 @@ bool sendAll(int fd, const std::string& bytes) {
     }
     return true;
 }
+}  // namespace
 
 // One reading thread keeps every connection: it reads heads and bodies
 // without blocking, each against its deadline, and only a whole request
 // goes to a worker. A slow or idle client so holds a slot of the
 // connection cap, never a worker.
-class Server {
+class WerkbankServer::Loop {
 public:
-    Server(const WerkbankHandler& handler, std::vector<int> listeners)
+    Loop(const WerkbankHandler& handler, std::vector<int> listeners)
         : handler(handler), listeners(std::move(listeners)) {
         if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(std::strerror(errno));
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         for (unsigned k = 0; k < cores; ++k) workers.emplace_back([this] { work(); });
     }
 
-    ~Server() {
+    ~Loop() {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
@@ -355,53 +351,11 @@ private:
     }
 };
 
-}  // namespace
+WerkbankServer::WerkbankServer(const WerkbankHandler& handler, std::vector<int> listeners)
+    : loop(std::make_unique<Loop>(handler, std::move(listeners))) {}
 
-int runWerkbank(const std::string& folder, std::optional<int> port) {
-    std::optional<WerkbankHandler> handler;
-    try {
-        handler.emplace(folder, werkbankSecret(), port.value_or(0), graphvizLayout());
-    } catch (const std::runtime_error& e) {
-        std::cerr << "kantenwerk: " << e.what() << '\n';
-        return 2;  // no folder: a wrong call, as for the menu
-    }
-    removeStaleTemporaries(folder);
+WerkbankServer::~WerkbankServer() = default;
 
-    // Only the thread that waits for them takes the signals; the server's
-    // threads, started below, inherit the mask.
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGINT);
-    sigaddset(&stopping, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+void WerkbankServer::serve() { loop->serve(); }
 
-    const WerkbankListeners listeners = bindWerkbankListeners(port);
-    if (listeners.port <= 0) {
-        std::cerr << "kantenwerk: " << listeners.error << '\n';
-        return 1;
-    }
-    handler->setPort(listeners.port);
-
-    std::optional<Server> server;
-    try {
-        server.emplace(*handler, listeners.fds);
-    } catch (const std::exception& e) {
-        std::cerr << "kantenwerk: der Server startet nicht: " << e.what() << '\n';
-        return 1;
-    }
-    std::atomic<bool> signalled{false};
-    std::thread waiter([&server, &stopping, &signalled] {
-        int received = 0;
-        sigwait(&stopping, &received);
-        signalled = true;
-        server->stop();
-    });
-    std::cout << "Werkbank: http://127.0.0.1:" << listeners.port << "/?key=" << handler->secretForAddress()
-              << "  (Strg-C beendet)" << std::endl;
-    server->serve();
-    // Ended otherwise than by a signal: wake the waiter with one.
-    if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    return 0;
-}
+void WerkbankServer::stop() { loop->stop(); }
