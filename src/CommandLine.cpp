@@ -27,7 +27,7 @@
 #include "SelfCheckRunner.h"
 #include "Trace.h"
 #include "TracePage.h"
-#include "WerkbankServer.h"
+#include "WerkbankRun.h"
 #include "WholeFile.h"
 #include "WholeNumber.h"
 

@@ -1,16 +1,10 @@
 #include "WerkbankServer.h"
 
-#include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/random.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,70 +13,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <ctime>
 #include <deque>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "WerkbankHandler.h"
 #include "WerkbankHttp.h"
-
-std::string werkbankSecret() {
-    unsigned char bytes[32];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error(std::string("kein Zufall vom System: ") + std::strerror(errno));
-        filled += static_cast<std::size_t>(n);
-    }
-    static const char hex[] = "0123456789abcdef";
-    std::string secret;
-    for (const unsigned char byte : bytes) {
-        secret += hex[byte >> 4];
-        secret += hex[byte & 15];
-    }
-    return secret;
-}
-
-bool isStaleTemporary(const std::string& name) {
-    const std::string prefix = ".werkbank-";
-    const std::string suffix = ".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        return false;
-    }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int removeStaleTemporaries(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    DIR* listing = fdopendir(fd);
-    if (!listing) {
-        close(fd);
-        return 0;
-    }
-    int removed = 0;
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (!isStaleTemporary(name)) continue;
-        struct stat status {};
-        if (fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) continue;
-        // A second Werkbank on the same folder may be writing this one now.
-        if (now - status.st_mtime < werkbankStaleSeconds) continue;
-        if (unlinkat(fd, name.c_str(), 0) == 0) ++removed;
-    }
-    closedir(listing);
-    return removed;
-}
 
 namespace {
 
@@ -100,84 +38,6 @@ constexpr auto writeDeadline = std::chrono::seconds(10);
 constexpr auto drainDeadline = std::chrono::seconds(2);
 // Open connections; past this the longest idle one is closed first.
 constexpr std::size_t connectionCap = 256;
-constexpr int listenBacklog = 128;
-
-// A listening socket on the loopback address of `family`, or -1 with errno.
-int listenOn(int family, int port) {
-    const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return -1;
-    // SO_REUSEADDR so that a restart need not wait for old connections;
-    // never SO_REUSEPORT, which would let a second server share the port.
-    const int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    int bound = -1;
-    if (family == AF_INET) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } else {
-        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof yes);
-        sockaddr_in6 address{};
-        address.sin6_family = AF_INET6;
-        address.sin6_port = htons(static_cast<std::uint16_t>(port));
-        address.sin6_addr = in6addr_loopback;
-        bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    }
-    if (bound != 0 || listen(fd, listenBacklog) != 0) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
-int portOf(int fd) {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
-    return ntohs(address.sin_port);
-}
-
-// The machine has no IPv6 loopback at all: then nobody can take [::1].
-bool noIpv6(int error) { return error == EAFNOSUPPORT || error == EADDRNOTAVAIL; }
-
-struct Listeners {
-    std::vector<int> fds;
-    int port = -1;
-    std::string error;
-};
-
-// 127.0.0.1 and [::1] on one port, both or neither, so that "localhost"
-// reaches this server whichever address a browser tries first.
-Listeners bindLoopback(std::optional<int> port) {
-    Listeners taken;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const int v4 = listenOn(AF_INET, port.value_or(0));
-        if (v4 < 0) {
-            taken.error = port ? "Port " + std::to_string(*port) + " auf 127.0.0.1 ist belegt oder gesperrt"
-                               : "auf 127.0.0.1 ist kein Port frei";
-            return taken;
-        }
-        const int number = portOf(v4);
-        const int v6 = listenOn(AF_INET6, number);
-        if (v6 >= 0 || noIpv6(errno)) {
-            taken.fds.push_back(v4);
-            if (v6 >= 0) taken.fds.push_back(v6);
-            taken.port = number;
-            return taken;
-        }
-        close(v4);
-        if (port) {
-            taken.error = "Port " + std::to_string(*port) + " auf [::1] ist belegt oder gesperrt";
-            return taken;
-        }
-    }
-    taken.error = "auf 127.0.0.1 und [::1] ist kein Port frei";
-    return taken;
-}
 
 // Sends all of `bytes` within the write deadline; false when the client
 // does not take them.
@@ -202,21 +62,22 @@ bool sendAll(int fd, const std::string& bytes) {
     }
     return true;
 }
+}  // namespace
 
 // One reading thread keeps every connection: it reads heads and bodies
 // without blocking, each against its deadline, and only a whole request
 // goes to a worker. A slow or idle client so holds a slot of the
 // connection cap, never a worker.
-class Server {
+class WerkbankServer::Loop {
 public:
-    Server(const WerkbankHandler& handler, std::vector<int> listeners)
+    Loop(const WerkbankHandler& handler, std::vector<int> listeners)
         : handler(handler), listeners(std::move(listeners)) {
         if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(std::strerror(errno));
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         for (unsigned k = 0; k < cores; ++k) workers.emplace_back([this] { work(); });
     }
 
-    ~Server() {
+    ~Loop() {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
@@ -490,53 +351,11 @@ private:
     }
 };
 
-}  // namespace
+WerkbankServer::WerkbankServer(const WerkbankHandler& handler, std::vector<int> listeners)
+    : loop(std::make_unique<Loop>(handler, std::move(listeners))) {}
 
-int runWerkbank(const std::string& folder, std::optional<int> port) {
-    std::optional<WerkbankHandler> handler;
-    try {
-        handler.emplace(folder, werkbankSecret(), port.value_or(0), graphvizLayout());
-    } catch (const std::runtime_error& e) {
-        std::cerr << "kantenwerk: " << e.what() << '\n';
-        return 2;  // no folder: a wrong call, as for the menu
-    }
-    removeStaleTemporaries(folder);
+WerkbankServer::~WerkbankServer() = default;
 
-    // Only the thread that waits for them takes the signals; the server's
-    // threads, started below, inherit the mask.
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGINT);
-    sigaddset(&stopping, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+void WerkbankServer::serve() { loop->serve(); }
 
-    const Listeners listeners = bindLoopback(port);
-    if (listeners.port <= 0) {
-        std::cerr << "kantenwerk: " << listeners.error << '\n';
-        return 1;
-    }
-    handler->setPort(listeners.port);
-
-    std::optional<Server> server;
-    try {
-        server.emplace(*handler, listeners.fds);
-    } catch (const std::exception& e) {
-        std::cerr << "kantenwerk: der Server startet nicht: " << e.what() << '\n';
-        return 1;
-    }
-    std::atomic<bool> signalled{false};
-    std::thread waiter([&server, &stopping, &signalled] {
-        int received = 0;
-        sigwait(&stopping, &received);
-        signalled = true;
-        server->stop();
-    });
-    std::cout << "Werkbank: http://127.0.0.1:" << listeners.port << "/?key=" << handler->secretForAddress()
-              << "  (Strg-C beendet)" << std::endl;
-    server->serve();
-    // Ended otherwise than by a signal: wake the waiter with one.
-    if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    return 0;
-}
+void WerkbankServer::stop() { loop->stop(); }

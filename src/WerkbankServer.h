@@ -1,23 +1,28 @@
-// kantenwerk --werkbank [ORDNER] [--port N]: the Werkbank's handler
-// (WerkbankHandler.h) behind a small HTTP/1.1 server (WerkbankHttp.h) on
-// 127.0.0.1 and [::1], one port for both.
+// The Werkbank's connection loop: one thread polls the listening sockets
+// (WerkbankListeners.h) and every connection, each against its deadline and
+// under a cap on connections, and hands only whole requests to the workers
+// that answer them with the handler (WerkbankHandler.h).
 #pragma once
 
-#include <optional>
-#include <string>
+#include <memory>
+#include <vector>
 
-// Serves `folder` on `port` (a free one when none is given) until SIGINT or
-// SIGTERM, after printing the one line with the address to open. Returns
-// the exit status: 0 after a signal, 2 when `folder` is none, 1 when the
-// server cannot start.
-int runWerkbank(const std::string& folder, std::optional<int> port);
+class WerkbankHandler;
 
-// A secret from the kernel's random source, as 64 hexadecimal digits.
-std::string werkbankSecret();
+class WerkbankServer {
+public:
+    // Takes over `listeners`, listening and non-blocking, and closes them.
+    WerkbankServer(const WerkbankHandler& handler, std::vector<int> listeners);
+    ~WerkbankServer();
+    WerkbankServer(const WerkbankServer&) = delete;
+    WerkbankServer& operator=(const WerkbankServer&) = delete;
 
-// A temporary file of a save, ".werkbank-DIGITS.tmp", left older than this
-// (a save killed midway) is removed when a Werkbank starts on the folder.
-constexpr long werkbankStaleSeconds = 60;
-bool isStaleTemporary(const std::string& name);
-// Removes those that are regular files; returns how many.
-int removeStaleTemporaries(const std::string& folder);
+    // Serves until stop().
+    void serve();
+    // Safe from any thread, and more than once.
+    void stop();
+
+private:
+    class Loop;
+    std::unique_ptr<Loop> loop;
+};
