@@ -329,6 +329,7 @@ try:
     check(head < 60 and frame_height >= 0.6 * inner,
           f"folded: the panel {head} px, the page {frame_height} of {inner} px")
     drawing = in_frame("return document.querySelector('#drawing svg').getBoundingClientRect().height;")
+    check(drawing >= 0.6 * inner, f"folded: the drawing is {drawing} of {inner} px high")
     print(f"werkbank_panel.py: at 1024x768 folded: panel {head:.0f} px, page frame {frame_height:.0f} of {inner} px, "
           f"the drawing in it {drawing:.0f} px")
     driver.save_screenshot(os.path.join(out_dir, "werkbank-folded.png"))
