@@ -42,8 +42,6 @@ namespace {
 // Larger graphs reach no new code, only slower runs.
 constexpr int maxVertices = 40;
 constexpr int maxEdges = 200;
-// Past this a page is refused as too large (TracePage.h has it).
-constexpr int pageVertexLimit = 500;
 
 void require(bool condition, const char* what) {
     if (!condition) {
