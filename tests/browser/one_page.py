@@ -22,6 +22,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, failures, wait_for
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
@@ -34,28 +35,6 @@ except ImportError as error:
 page_file, program, data_dir, out_dir = (os.path.abspath(a) for a in sys.argv[1:5])
 page_url = "file://" + page_file
 os.makedirs(out_dir, exist_ok=True)
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def wait_for(condition, seconds=30):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except Exception:  # the frame may be between two pages
-            pass
-        time.sleep(0.1)
-    try:
-        return condition()
-    except Exception:
-        return False
 
 
 def menu(folder, choices):

@@ -23,6 +23,8 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks
+from checks import check, failures
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import Select
@@ -45,26 +47,11 @@ WB = {
 
 program, data_dir, dump_program = (os.path.abspath(p) for p in sys.argv[1:4])
 graph1 = os.path.join(data_dir, "graph1.txt")
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def wait_for(condition, seconds=30):
-    """A condition, given time on a busy machine; no fixed sleeps."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except Exception:  # a frame or a download between two states
-            pass
-        time.sleep(0.05)
-    return condition()
+    """Polled twice as often: the quick check waits for many small changes."""
+    return checks.wait_for(condition, seconds, pause=0.05)
 
 
 def text_of(element_id):

@@ -26,6 +26,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, edge_ends, failures
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
@@ -36,18 +37,10 @@ except ImportError as error:
 program, data_dir, out_dir, dump_program, ties_graph, mode = sys.argv[1:7]
 ties_graph = os.path.abspath(ties_graph)
 os.makedirs(out_dir, exist_ok=True)
-failures = []
 
 WHITE, DARK, LIGHT, ORANGE = "rgb(255, 255, 255)", "rgb(22, 50, 92)", "rgb(253, 217, 181)", "rgb(217, 95, 2)"
 ALGORITHMS = {"dfs": ["dfs", "0"], "bfs": ["bfs", "0"], "prim": ["prim", "0"], "kruskal": ["kruskal"],
               "dijkstra": ["dijkstra", "0", "5"]}
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-    return condition
 
 
 def run(*args):
@@ -58,16 +51,6 @@ def dump(*args):
     lines = subprocess.run([dump_program, *args], cwd=data_dir, check=True, capture_output=True,
                            text=True).stdout.splitlines()
     return [json.loads(line) for line in lines[:-1]]
-
-
-def edge_ends(dot_text):
-    """DOT's edge lines in order, as (a, b, weight, red): the k-th is e<k> on the page."""
-    found = []
-    for line in dot_text.splitlines():
-        m = re.match(r'\s*(\d+) (--|->) (\d+) \[label="([^"]*)"(.*)\];', line)
-        if m:
-            found.append((int(m.group(1)), int(m.group(3)), m.group(4), "penwidth" in m.group(5)))
-    return found
 
 
 pages = {}

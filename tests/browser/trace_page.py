@@ -32,6 +32,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks
+from checks import check, edge_ends, failures
 try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
@@ -43,13 +45,6 @@ except ImportError as error:
 
 program, data_dir, out_dir, dump_program, ties_graph = sys.argv[1:6]
 ties_graph = os.path.abspath(ties_graph)
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def run(*args):
@@ -60,16 +55,6 @@ def dump(*args):
     lines = subprocess.run([dump_program, *args], cwd=data_dir, check=True, capture_output=True,
                            text=True).stdout.splitlines()
     return [json.loads(line) for line in lines[:-1]], json.loads(lines[-1])
-
-
-def edge_ids(dot_text):
-    """DOT edge lines in order, as (a, b, weight, red): the k-th is e<k> on the page."""
-    edges = []
-    for line in dot_text.splitlines():
-        m = re.match(r'\s*(\d+) (--|->) (\d+) \[label="([^"]*)"(.*)\];', line)
-        if m:
-            edges.append((int(m.group(1)), int(m.group(3)), m.group(4), "penwidth" in m.group(5)))
-    return edges
 
 
 def steps_of(trace_text):
@@ -244,7 +229,7 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
     trace = run("--trace", *args)
     steps = steps_of(trace)
     dot = run("--dot", *args)
-    edges = edge_ids(dot)
+    edges = edge_ends(dot)
     states = expected_states(steps, edges)
     recorded, table = dump(*args)
     check(len(recorded) == len(steps) + 1, f"{name}: the dump has {len(recorded)} states for {len(steps)} steps")
@@ -350,14 +335,9 @@ def play(driver, name, algorithm, expected_states, graph="graph1.txt"):
 
 
 def wait_for(condition, seconds=15):
-    """Whether condition() holds within the time: a busy machine may run the
-    page's timer late, so playing is waited for, not timed."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return condition()
+    """A busy machine may run the page's timer late, so playing is waited
+    for, not timed."""
+    return checks.wait_for(condition, seconds)
 
 
 def page_of(name, args):
@@ -460,7 +440,7 @@ class Student:
     def __init__(self, driver, name, args):
         self.driver, self.name = driver, name
         self.steps = steps_of(run("--trace", *args))
-        self.edges = edge_ids(run("--dot", *args))
+        self.edges = edge_ends(run("--dot", *args))
         self.vertex_count = len(driver.find_elements(By.CSS_SELECTOR, "#drawing g.node"))
         self.ties_seen = False
 
@@ -723,7 +703,7 @@ def edge_focus_and_hits(driver):
     args = ["graph1.txt", "prim", "0"]
     url = page_of("prim", args)
     steps = steps_of(run("--trace", *args))
-    edges = edge_ids(run("--dot", *args))
+    edges = edge_ends(run("--dot", *args))
     open_page(driver, url + "#ueben-schritt-1")
     answer = next(iter(expected_focus(steps[1][0], edges)[1]))  # the edge Schritt 2 takes out
     other = next(e for e in queued_of(steps[0][1], edges) if e != answer)

@@ -20,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, failures, wait_for
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
@@ -32,25 +33,6 @@ program, data_dir, out_dir, dump_program = sys.argv[1:5]
 program = os.path.abspath(program)
 dump_program = os.path.abspath(dump_program)
 os.makedirs(out_dir, exist_ok=True)
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def wait_for(condition, seconds=30):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except Exception:  # the frame may be between two pages
-            pass
-        time.sleep(0.1)
-    return condition()
 
 
 def menu(folder, choices):

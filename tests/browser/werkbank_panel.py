@@ -18,6 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks
+from checks import check, failures
 try:
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import Select
@@ -28,29 +30,11 @@ except ImportError as error:
 program, data_dir, out_dir = sys.argv[1:4]
 program = os.path.abspath(program)
 os.makedirs(out_dir, exist_ok=True)
-failures = []
 REVERSING = "rlo-\u202etxt.exe-graph.txt"
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
 def wait_for(condition, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except Exception:  # the frame may be between two pages
-            pass
-        time.sleep(0.1)
-    try:
-        return condition()
-    except Exception:
-        return False
+    return checks.wait_for(condition, seconds)
 
 
 folder = tempfile.mkdtemp(prefix="kantenwerk-werkbank-panel-")

@@ -23,6 +23,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from graph_json import graph_of  # noqa: E402
+
 program, data_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
 seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 3.0
 failures = []
@@ -56,14 +59,6 @@ def ask(port, key, method, path, body=None):
         return answer.status, answer.read()
     finally:
         connection.close()
-
-
-def graph_of(path):
-    with open(path) as f:
-        numbers = f.read().split()
-    V, E = int(numbers[0]), int(numbers[1])
-    edges = [[int(numbers[2 + 3 * k]), int(numbers[3 + 3 * k]), int(numbers[4 + 3 * k])] for k in range(E)]
-    return {"vertices": V, "undirected": edges, "directed": edges}
 
 
 def load():

@@ -27,6 +27,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from graph_json import graph_of  # noqa: E402
+
 program, data_dir, group = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 failures = []
 
@@ -106,14 +109,6 @@ def raw(port, data, family=socket.AF_INET):
 def request_bytes(method, path, headers, body=b""):
     lines = [f"{method} {path} HTTP/1.1"] + [f"{name}: {value}" for name, value in headers]
     return ("\r\n".join(lines) + "\r\n\r\n").encode() + body
-
-
-def graph_of(path):
-    with open(path) as f:
-        numbers = f.read().split()
-    V, E = int(numbers[0]), int(numbers[1])
-    edges = [[int(numbers[2 + 3 * k]), int(numbers[3 + 3 * k]), int(numbers[4 + 3 * k])] for k in range(E)]
-    return {"vertices": V, "undirected": edges, "directed": edges}
 
 
 def folder_with_graph():
