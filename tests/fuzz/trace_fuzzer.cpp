@@ -317,8 +317,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One call also on a graph of a page's size and past it, with few edges.
     const bool fewEdges =
         !read || (read->vertexCount <= 2 * pageVertexLimit && read->edges.size() <= static_cast<std::size_t>(maxEdges));
+    // Run only what names nothing outside the sandbox and could be a real
+    // argument list: the system passes no argument with a NUL byte in it,
+    // while a file name would end there.
     bool inside = true;
-    for (const std::string& arg : args) inside = inside && arg.find('/') == std::string::npos;
+    for (const std::string& arg : args) {
+        inside = inside && arg.find('/') == std::string::npos && arg.find('\0') == std::string::npos;
+    }
     // The menu would wait for typed input, the Werkbank for requests; each
     // has a target of its own.
     const bool waits = call.mode == CommandLineCall::Mode::menu || call.mode == CommandLineCall::Mode::werkbank;
